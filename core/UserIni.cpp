@@ -1,0 +1,43 @@
+#include "core/UserIni.h"
+
+#include "core/mINIFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace bindex {
+
+QString UserIniPath;
+
+QString JoinPath(const QString &directory, const QString &name)
+{
+    return directory + QDir::separator() + name;
+}
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    // Wildcards would let one name stand for another; the test is for exactly this path.
+#ifdef Q_OS_WIN
+    if (path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?')))
+        return false;
+#endif
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && !info.isHidden();
+}
+
+QString SettingsFilePath(const QString &applicationDirectory)
+{
+    return JoinPath(applicationDirectory, SettingsFileName);
+}
+
+bool CheckUserIni(const QString &settingsFile)
+{
+    if (!FileExists(settingsFile))
+        return false;
+    UserIniPath = ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile);
+    return FileExists(UserIniPath);
+}
+
+} // namespace bindex

@@ -1,0 +1,34 @@
+#pragma once
+// Where the game's user.ini lives: the settings file beside the executable, the one shared path
+// `UserIniPath`, and the check with which a window decides whether user.ini has been located.
+
+#include <QString>
+
+namespace bindex {
+
+inline const QString SettingsFileName = QStringLiteral("Bindex.ini");
+inline const QString SettingsSection = QStringLiteral("Bindex.Path");
+inline const QString SettingsEntry = QStringLiteral("Path");
+inline const QString KeyBindsSection = QStringLiteral("Engine.Input");
+inline const QString UserIniFileName = QStringLiteral("user.ini");
+
+// Full path of the located user.ini, shared by every window. Empty at start; set only by
+// CheckUserIni, never cleared.
+extern QString UserIniPath;
+
+// The directory followed by the platform's separator and the name, without looking at the end of
+// the directory: a directory at a root gives a doubled separator, which is kept as it is.
+QString JoinPath(const QString &directory, const QString &name);
+
+// True when an ordinary file (not a directory, not hidden) exists at exactly this path. An empty
+// path names no file.
+bool FileExists(const QString &path);
+
+// The settings file inside the given application directory.
+QString SettingsFilePath(const QString &applicationDirectory);
+
+// The user.ini check: the settings file must exist; UserIniPath is then set to its Path entry;
+// the file that names must exist. Every failure counts as "not located" and is not reported.
+bool CheckUserIni(const QString &settingsFile);
+
+} // namespace bindex

@@ -1,0 +1,64 @@
+#include "platform/Desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace bindex {
+
+namespace {
+DesktopRecorder *recorder = nullptr;
+}
+
+DesktopRecorder::DesktopRecorder() : previous(recorder)
+{
+    recorder = this;
+}
+
+DesktopRecorder::~DesktopRecorder()
+{
+    recorder = previous;
+}
+
+void MsgBox(const QString &text, int style, const QString &title)
+{
+    if (recorder) {
+        recorder->messages.append({text, style, title});
+        return;
+    }
+    QMessageBox box(style == Critical ? QMessageBox::Critical : QMessageBox::Information, title, text,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void OpenLink(const QString &address)
+{
+    if (recorder) {
+        recorder->links.append(address);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+void Beep()
+{
+    if (recorder) {
+        ++recorder->beeps;
+        return;
+    }
+    QApplication::beep();
+}
+
+void EndProgram()
+{
+    if (recorder) {
+        ++recorder->endRequests;
+        return;
+    }
+    // exit() leaves every event loop, the nested ones of modal windows included, without asking
+    // the other windows to close.
+    QCoreApplication::exit(0);
+}
+
+} // namespace bindex
