@@ -1,0 +1,55 @@
+#include "platform/FormEvents.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace bindex {
+
+FormEvents::FormEvents(QWidget *form, Handlers handlers) : QObject(form), form(form), handlers(std::move(handlers))
+{
+    form->installEventFilter(this);
+}
+
+void FormEvents::RunActivate()
+{
+    if (unloaded)
+        return;
+    if (handlers.activate)
+        handlers.activate();
+    if (handlers.gotFocus)
+        handlers.gotFocus();
+}
+
+void FormEvents::WatchChildWindow(QWidget *child)
+{
+    QPointer<FormEvents> self(this);
+    // Run once the child has really gone, when the owner is about to be current again.
+    connect(child, &QObject::destroyed, this, [self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->RunActivate();
+        });
+    });
+}
+
+bool FormEvents::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == form) {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            RunActivate();
+            break;
+        case QEvent::Close:
+            if (!unloaded && handlers.unload) {
+                unloaded = true;
+                handlers.unload();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace bindex

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Bindex and starts it. Without a display (no DISPLAY and no
+# WAYLAND_DISPLAY) it starts Bindex on a virtual X display and says how to look at it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+    exec ./build/bindex
+fi
+
+# No display: start one of our own on the first free number.
+display=99
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    sleep 0.1
+done
+export DISPLAY=":$display"
+
+./build/bindex &
+bindex=$!
+cat <<MSG
+Bindex is running on the virtual display $DISPLAY (there is no screen here).
+To look at it:   import -display $DISPLAY -window root bindex-screen.png   (then open the PNG)
+A picture of the screen is also written to build/screen.png in a few seconds.
+Press Ctrl+C to stop Bindex.
+MSG
+(sleep 5 && import -display "$DISPLAY" -window root build/screen.png 2>/dev/null) &
+wait $bindex

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+class frmBackup : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmBackup(QWidget *parent = nullptr);
+};

@@ -1,0 +1,7 @@
+#include "ui/frmFile.h"
+
+frmFile::frmFile(QWidget *parent) : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmFile"));
+}

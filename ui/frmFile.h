@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+class frmFile : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmFile(QWidget *parent = nullptr);
+};

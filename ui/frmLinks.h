@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+class frmLinks : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmLinks(QWidget *parent = nullptr);
+};

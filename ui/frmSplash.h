@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QWidget>
+
+class frmSplash : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmSplash(QWidget *parent = nullptr);
+};
