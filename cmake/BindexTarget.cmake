@@ -19,3 +19,10 @@ if(BINDEX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(BINDEX_FUZZ)
+    # Coverage and sanitizers for every library the fuzz targets link; the targets add the fuzzer's
+    # own main.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
