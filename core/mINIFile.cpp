@@ -470,13 +470,15 @@ QByteArray lineBreakOf(Bytes bytes)
 #endif
 }
 
-// Inserts `line` as a new line after the line that ends at `lineEnd`. A file without a final
-// line break keeps lacking one.
+// Inserts `line` as a new line after the line that ends at `lineEnd`, ending it as that line
+// ends: a lone CR of our own followed by the next line's LF would fuse into one CR LF and swallow
+// an empty line. A file without a final line break keeps lacking one.
 void insertLineAfter(QByteArray &bytes, qsizetype lineEnd, const QByteArray &line, const QByteArray &eol)
 {
     if (lineEnd < bytes.size()) {
-        LineBreaks breaks(bytes);
-        bytes.insert(breaks.after(lineEnd), line + eol);
+        const qsizetype at = LineBreaks(bytes).after(lineEnd);
+        const QByteArray lineBreak = bytes.mid(lineEnd, at - lineEnd);
+        bytes.insert(at, line + lineBreak);
     } else {
         bytes.append(eol + line);
     }
