@@ -162,8 +162,8 @@ constexpr std::array<NumberedEntry, 30> Voice { {
 
 constexpr std::array<VoiceChannel, 3> Channels { {
     { "Radio"_L1, RadioChannelCommand },
-    { "Shout"_L1, "CommoShout"_L1 },
-    { "Whisper"_L1, "CommoWhisper"_L1 },
+    { "Shout"_L1, ShoutChannelCommand },
+    { "Whisper"_L1, WhisperChannelCommand },
 } };
 
 constexpr std::array<QLatin1String, 3> Texts { {
