@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -487,6 +488,35 @@ private slots:
         QCOMPARE(afterFailure, UserIni());
         QCOMPARE(desktop.messages.size(), 2);
         QCOMPARE(profile.bytes(), UserIni("F=Reload|Reload"));
+    }
+
+    void messageBoxClosed_keepsEdits()
+    {
+        Profile profile(UserIni("F=Jump"));
+        // No recorder: a real message box takes the activation and hands it back when it closes.
+        QString boxText;
+        QStringList before, after;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            Combo(editor, "cboActions")->setText(QString());
+            Combo(editor, "cboActions2")->setText(QStringLiteral("Reload"));
+            before = Fields(editor);
+            QTimer::singleShot(0, [&boxText] {
+                (void)QTest::qWaitFor(
+                    [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); });
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    boxText = box->text();
+                    box->accept();
+                }
+            });
+            Button(editor, "cmdOK")->click();
+            // What a window manager does when the box goes away.
+            editor->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(editor));
+            after = Fields(editor);
+        });
+        QCOMPARE(boxText, QStringLiteral("Please select action #1 before creating another action."));
+        QCOMPARE(after, before);
+        QCOMPARE(profile.bytes(), UserIni("F=Jump"));
     }
 
     void clear_emptiesFieldsButKeyAndRadio()
