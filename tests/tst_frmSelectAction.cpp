@@ -693,6 +693,19 @@ private slots:
         });
         QCOMPARE(profile.bytes(), QByteArray(changed).replace("F=Jump", "F=Fire"));
     }
+
+    // Renders the editor with a key's binding loaded, for the documentation's picture.
+    void screenshot()
+    {
+        Profile profile(UserIni(QByteArray("F=") + WorkedExample));
+        const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(directory));
+        bool saved = false;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            saved = editor->grab().save(directory + QStringLiteral("/frmSelectAction.png"));
+        });
+        QVERIFY(saved);
+    }
 };
 
 QTEST_MAIN(tst_frmSelectAction)
