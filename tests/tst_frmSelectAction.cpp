@@ -384,6 +384,17 @@ private slots:
         voice[6] = QStringLiteral("Medic! [Position]");
         QTest::newRow("voice with radio return")
             << voice << QByteArray("F=|CommoWhisper|CommoSendMessage 32|CommoRadio|CommoSendMessage 99");
+        QTest::newRow("every field") << QStringList { QStringLiteral("F"), QStringLiteral("Fire"),
+            QStringLiteral("Reload"), QStringLiteral("Stop"), QStringLiteral("Hit the dirt!"),
+            QStringLiteral("Shout"), QStringLiteral("Cover Me"), QStringLiteral("1"),
+            QStringLiteral("Teamsay"), QStringLiteral("cover me") }
+                                     << QByteArray("F=") + WorkedExample;
+        QTest::newRow("squad, radio voice without return, global text")
+            << QStringList { QStringLiteral("F"), QStringLiteral("SetIndex 2"), {}, {},
+                   QStringLiteral("Squad, form up!"), QStringLiteral("Radio"), QStringLiteral("Roger"),
+                   QStringLiteral("0"), QStringLiteral("Globalsay"), QStringLiteral("gg") }
+            << QByteArray(
+                   "F=SetIndex 2|CommoSquad|CommoSendMessage 1|CommoRadio|CommoSendMessage 8|Globalsay gg");
         QStringList text = NoFields(QStringLiteral("F"));
         text[8] = QStringLiteral("Say");
         text[9] = QStringLiteral("need\nammo\nnow");
