@@ -62,7 +62,7 @@ frmSelectAction::frmSelectAction(QWidget *parent)
     setPalette(grey);
     setAutoFillBackground(true);
 
-    auto combo = [this](ListCombo *box, const char *name, QRect place) {
+    auto combo = [](ListCombo *box, const char *name, QRect place) {
         box->setObjectName(QLatin1String(name));
         box->setGeometry(place);
         return box;
