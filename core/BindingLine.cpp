@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace bindex {
@@ -126,6 +127,36 @@ QLatin1String CatalogueEntry(const QString &lowered)
     return byLowered.value(lowered);
 }
 
+// Lower-casing never makes a text shorter, so a segment longer than every word the reader compares
+// with cannot match; skipping those keeps long custom texts cheap. They give "", which matches
+// nothing.
+QString LoweredIfShort(QStringView segment)
+{
+    static const qsizetype longest = [] {
+        qsizetype result = LoweredMessagePrefix.size() + 2;
+        for (QLatin1String action : ActionCatalogue())
+            result = std::max(result, action.size());
+        return result;
+    }();
+    return segment.size() <= longest ? segment.toString().toLower() : QString();
+}
+
+// Whether the first prefix.size() characters of `text`, lower-cased, equal `prefix`, which is
+// lower-case ASCII. Plain ASCII is compared in place; anything else goes through full lower-casing.
+bool LoweredStartEquals(QStringView text, QLatin1String prefix)
+{
+    const QStringView start = text.first(prefix.size());
+    for (qsizetype i = 0; i < start.size(); ++i) {
+        const char16_t c = start[i].unicode();
+        if (c >= 0x80)
+            return start.toString().toLower() == prefix;
+        const char16_t lowered = (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+        if (lowered != char16_t(prefix[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
 QString MessageCommand(int number)
 {
     return MessageCommandWord + u' ' + QString::number(number);
@@ -165,7 +196,7 @@ public:
             const QStringView segment = TrimSpaces(segments[k]);
             if (segment.isEmpty())
                 continue;
-            const QString lowered = segment.toString().toLower();
+            const QString lowered = LoweredIfShort(segment);
             const Channel channel = ChannelOf(lowered);
             actionStep(k, lowered, channel);
             textStep(segment);
@@ -190,8 +221,7 @@ private:
     {
         for (const TextCommand &command : TextCommands) {
             const qsizetype prefixLength = command.loweredPrefix.size();
-            if (segment.size() > prefixLength
-                && segment.first(prefixLength).toString().toLower() == command.loweredPrefix) {
+            if (segment.size() > prefixLength && LoweredStartEquals(segment, command.loweredPrefix)) {
                 fields.cboText = command.channel;
                 fields.txtText = segment.sliced(prefixLength).toString();
                 return;
@@ -204,7 +234,7 @@ private:
     {
         if (k + 1 >= count)
             return false;
-        const QString following = TrimSpaces(segments[k + 1]).toString().toLower();
+        const QString following = LoweredIfShort(TrimSpaces(segments[k + 1]));
         const int number = MessageNumber(following);
         switch (channel) {
         case Channel::Hand:

@@ -182,6 +182,12 @@ private slots:
         QTest::newRow("later text wins")
             << "Say one|Teamsay two" << false << EditorFields(F().text("Teamsay", "two"));
 
+        QTest::newRow("long segments match nothing")
+            << "Fire|" + QString(1000, u'x') + "|CommoHand|" + QString(300, u'1') + "|Reload" << false
+            << EditorFields(F().a1("Fire").a2("CommoHand"));
+        QTest::newRow("non-ASCII is not a channel word")
+            << QStringLiteral("\uff33ay hi|\u00c4ction") << false << EditorFields(F());
+
         // The sixteen-segment window.
         QTest::newRow("action in segment 15") << Filler(15) + "Fire" << false << EditorFields(F().a1("Fire"));
         QTest::newRow("action in segment 16") << Filler(16) + "Fire" << false << EditorFields(F());
