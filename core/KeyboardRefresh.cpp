@@ -68,14 +68,36 @@ std::span<const FixedColour> FixedColours()
     return fixedColours;
 }
 
+namespace {
+
+struct RefreshStep
+{
+    QString keyName;
+    std::span<const KeyLabel *const> labels;
+};
+
+// The map never changes, so the walk through it is worked out once; only the file is read afresh.
+const std::vector<RefreshStep> &RefreshSteps()
+{
+    static const std::vector<RefreshStep> steps = [] {
+        std::vector<RefreshStep> list;
+        for (const QLatin1String keyName : RefreshOrder())
+            list.push_back({ QString(keyName), LabelsForKeyName(keyName) });
+        return list;
+    }();
+    return steps;
+}
+
+} // namespace
+
 std::vector<KeyPaint> KeyboardPaints(const IniSnapshot &userIni)
 {
     std::vector<KeyPaint> paints;
     paints.reserve(KeyboardMap().size());
-    for (const QLatin1String keyName : RefreshOrder()) {
-        const QString value = userIni.value(KeyBindsSection, keyName);
+    for (const RefreshStep &step : RefreshSteps()) {
+        const QString value = userIni.value(KeyBindsSection, step.keyName);
         const std::uint32_t colour = HasAction(value) ? ActionColour : NoActionColour;
-        for (const KeyLabel *label : LabelsForKeyName(keyName))
+        for (const KeyLabel *label : step.labels)
             paints.push_back({ label, colour, value });
     }
     return paints;

@@ -43,7 +43,7 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
 
 QColor BackColour(const QWidget *widget)
 {
-    return widget->palette().color(QPalette::Window);
+    return widget->palette().color(widget->backgroundRole());
 }
 
 } // namespace

@@ -126,14 +126,37 @@ private:
 void SetBackColour(QWidget *widget, std::uint32_t colour)
 {
     const QColor color = bindex::VbColor(colour);
-    // A refresh repaints every key each time; most keep their colour, and skipping those keeps
-    // a refresh as cheap as reading the file.
-    if (widget->autoFillBackground() && widget->palette().color(QPalette::Window) == color)
+    if (widget->autoFillBackground() && widget->backgroundRole() == QPalette::Window
+        && widget->palette().color(QPalette::Window) == color)
         return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
+    widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
+}
+
+// A refresh may recolour every key. Each clickable key carries both key state colours in its
+// palette, so a refresh only chooses the role to fill with, which is far cheaper than a palette
+// change per key.
+constexpr QPalette::ColorRole NoActionRole = QPalette::Window;
+constexpr QPalette::ColorRole ActionRole = QPalette::Base;
+
+void PrepareKeyColours(QWidget *key)
+{
+    QPalette palette = key->palette();
+    palette.setColor(NoActionRole, bindex::VbColor(bindex::NoActionColour));
+    palette.setColor(ActionRole, bindex::VbColor(bindex::ActionColour));
+    key->setPalette(palette);
+    key->setBackgroundRole(NoActionRole);
+    key->setAutoFillBackground(true);
+}
+
+void SetKeyColour(QWidget *key, std::uint32_t colour)
+{
+    const QPalette::ColorRole role = colour == bindex::ActionColour ? ActionRole : NoActionRole;
+    if (key->backgroundRole() != role)
+        key->setBackgroundRole(role);
 }
 
 void SetForeColour(QWidget *widget, std::uint32_t colour)
@@ -285,7 +308,7 @@ void frmMain::buildKeyboard(QWidget *client)
             label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             label->setText(Name(key.caption));
             SetForeColour(label, bindex::UnusableColour);
-            SetBackColour(label, bindex::NoActionColour);
+            PrepareKeyColours(label);
             label->setCursor(bindex::CrosshairCursor());
             label->click = [this, &key] { keyLabel_Click(key); };
             if (key.control == QLatin1String("lblPrt"))
@@ -401,7 +424,7 @@ void frmMain::RefreshKeyboard()
     const bindex::IniSnapshot userIni = bindex::IniSnapshot::read(bindex::UserIniPath);
     for (const bindex::KeyPaint &paint : bindex::KeyboardPaints(userIni)) {
         QLabel *label = keyLabels[std::size_t(paint.label - map.data())];
-        SetBackColour(label, paint.colour);
+        SetKeyColour(label, paint.colour);
         if (label->toolTip() != paint.toolTip)
             label->setToolTip(paint.toolTip);
         const QString description = bindex::KeyDescription(paint.toolTip);
