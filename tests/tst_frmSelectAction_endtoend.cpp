@@ -72,7 +72,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QLabel *keyF = window->keyLabel(QLatin1String("lblF"));
         QVERIFY(keyF);
-        QTRY_COMPARE(keyF->palette().color(QPalette::Window), VbColor(NoActionColour));
+        QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), VbColor(NoActionColour));
 
         QPointer<frmSelectAction> editor;
         QString presetKey;
@@ -103,7 +103,7 @@ private slots:
         QByteArray after = Before;
         after.replace("\r\nF=\r\n", "\r\nF=Fire|CommoHand|CommoSendMessage 2\r\n");
         QCOMPARE(ReadBytes(userIni), after);
-        QTRY_COMPARE(keyF->palette().color(QPalette::Window), VbColor(ActionColour));
+        QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), VbColor(ActionColour));
         QCOMPARE(keyF->toolTip(), QStringLiteral("Fire|CommoHand|CommoSendMessage 2"));
 
         delete main;
