@@ -44,6 +44,28 @@ QList<frmMain *> MainWindows()
     return found;
 }
 
+// Tells of every widget that is about to show.
+class ShowWatcher : public QObject
+{
+public:
+    explicit ShowWatcher(std::function<void(QObject *)> shown)
+        : shown(std::move(shown))
+    {
+        QApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown(watched);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *)> shown;
+};
+
 } // namespace
 
 class tst_infowindows : public QObject
@@ -300,19 +322,15 @@ private slots:
         QCOMPARE(splash->tmrSplash->interval(), 3000);
 
         // The splash window has gone by the time the main window shows.
-        bool splashGoneFirst = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            for (frmMain *main : MainWindows()) {
-                if (main->isVisible())
-                    splashGoneFirst = !guard || !guard->isVisible();
-            }
+        bool splashShownWithMain = true;
+        ShowWatcher watcher([&](QObject *shown) {
+            if (qobject_cast<frmMain *>(shown))
+                splashShownWithMain = guard && guard->isVisible();
         });
         QTRY_VERIFY_WITH_TIMEOUT(MainWindows().size() == 1 && MainWindows().first()->isVisible(), 6000);
         QVERIFY(clock.elapsed() >= 2800);
-        poll.start(0);
+        QVERIFY(!splashShownWithMain);
         QTRY_VERIFY(guard.isNull());
-        QVERIFY(splashGoneFirst || !guard);
         QCOMPARE(desktop->endRequests, 0);
         QTest::qWait(100);
         QCOMPARE(MainWindows().size(), 1);
