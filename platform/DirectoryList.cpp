@@ -101,6 +101,8 @@ bool DirectoryList::setPath(const QString &directory)
 
 bool DirectoryList::setDrive(const QString &root)
 {
+    if (root.isEmpty())
+        return false;
     const QString drive = Normalized(root);
     const QStorageInfo volume(drive);
     // A path whose own volume is gone is answered by the volume around it; that is not this drive.

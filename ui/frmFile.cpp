@@ -71,10 +71,12 @@ frmFile::frmFile(QWidget *parent)
 frmFile *frmFile::ShowModeless(QWidget *owner)
 {
     // A dialog that has just been closed is on its way out; the next File > Path starts afresh.
-    if (!openDialog || !openDialog->isVisible())
+    if (!openDialog || !openDialog->isVisible()) {
         openDialog = new frmFile(owner);
-    openDialog->show();
-    openDialog->raise();
+        openDialog->show();
+    } else {
+        openDialog->raise();
+    }
     openDialog->activateWindow();
     return openDialog;
 }
