@@ -349,10 +349,14 @@ private slots:
         DesktopRecorder desktop;
         QVERIFY(runBackup([](frmBackup *dialog) {
             typeName(dialog, QStringLiteral("mybinds"));
-            for (QWidget *w :
-                { static_cast<QWidget *>(dialog->drv1), static_cast<QWidget *>(dialog->dir1) }) {
+            const QList<QWidget *> controls
+                = { dialog->drv1, dialog->dir1, dialog->cmdOK, dialog->cmdCancel };
+            for (QWidget *w : controls) {
                 w->setFocus();
                 QTest::keyClick(w, Qt::Key_Escape);
+            }
+            for (QWidget *w : controls.mid(0, 2)) {
+                w->setFocus();
                 QTest::keyClick(w, Qt::Key_Return);
             }
         }));
