@@ -125,6 +125,8 @@ private slots:
                 "example: C:/Program Files/America's Army/System"));
         QCOMPARE(dialog->txtFileName->text(), QStringLiteral("user.ini"));
         QVERIFY(dialog->txtFileName->isReadOnly());
+        QCOMPARE(dialog->cmdOK->text(), QStringLiteral("&OK"));
+        QCOMPARE(dialog->cmdCancel->text(), QStringLiteral("&Cancel"));
         QCOMPARE(dialog->dir1->path(), native(QDir::currentPath()));
         QCOMPARE(QApplication::focusWidget(), dialog->drv1);
         QVERIFY(!dialog->isModal());
