@@ -53,10 +53,10 @@ QStringList entries(const QString &directory)
 }
 
 // user.ini with CRLF and LF lines, a NUL, bytes above 127 and no line break at the end.
-const QByteArray UserIniBytes(
-    "[Engine.Input]\r\nF=Fire|CommoHand|CommoSendMessage 2\r\nG=\nH=Say \xe9\xfc\x00!\r\n"
-    "[Engine.Other]\r\nX=1",
-    93);
+const char UserIniRaw[]
+    = "[Engine.Input]\r\nF=Fire|CommoHand|CommoSendMessage 2\r\nG=\nH=Say \xe9\xfc\x00!\r\n"
+      "[Engine.Other]\r\nX=1";
+const QByteArray UserIniBytes(UserIniRaw, sizeof UserIniRaw - 1);
 const QByteArray OlderBackup("[Engine.Input]\r\nF=Jump\r\n");
 
 // While it lives, writes beyond a size fail as they do on a full medium, also for a test that runs

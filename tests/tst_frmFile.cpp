@@ -144,7 +144,7 @@ private slots:
 
     void fileMenuPathTwice_bringsTheOneDialogToTheFront()
     {
-        frmFile *first = open();
+        QPointer<frmFile> first = open();
         frmFile *second = frmFile::ShowModeless(&m_owner);
         QCOMPARE(second, first);
         QCOMPARE(openLocateDialogs().size(), 1);
@@ -152,7 +152,7 @@ private slots:
 
         first->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!first->isVisible() || m_dialog.isNull());
+        QVERIFY(first.isNull());
         frmFile *fresh = open();
         QVERIFY(fresh->isVisible());
         QCOMPARE(openLocateDialogs().size(), 1);
