@@ -1,0 +1,121 @@
+#include "core/UserIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace bindex;
+
+namespace {
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_core_userini : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString settings() const { return SettingsFilePath(m_dir.path()); }
+    QString game() const { return m_dir.filePath(QStringLiteral("game")); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("game/System")));
+        QVERIFY(writeAll(game() + QStringLiteral("/System/user.ini"), "[Engine.Input]\r\nF=Fire\r\n"));
+    }
+
+    void init()
+    {
+        QFile::remove(settings());
+        UserIniPath = QStringLiteral("<before>");
+    }
+
+    // "$GAME" in the settings file stands for the game's folder in the temporary directory.
+    void check_data()
+    {
+        QTest::addColumn<QByteArray>("settingsBytes");
+        QTest::addColumn<bool>("located");
+        QTest::addColumn<QString>("userIniPath");
+
+        QTest::newRow("path to an existing file")
+            << QByteArray("[Bindex.Path]\r\nPath=$GAME/System/user.ini\r\n") << true
+            << "$GAME/System/user.ini";
+        QTest::newRow("names matched in any case")
+            << QByteArray("[bindex.path]\npath=$GAME/System/user.ini\n") << true << "$GAME/System/user.ini";
+        QTest::newRow("path missing") << QByteArray("[Bindex.Path]\r\nOther=1\r\n") << false << "";
+        QTest::newRow("path empty") << QByteArray("[Bindex.Path]\r\nPath=\r\n") << false << "";
+        QTest::newRow("empty settings file") << QByteArray() << false << "";
+        QTest::newRow("stale path") << QByteArray("[Bindex.Path]\r\nPath=$GAME/System/gone.ini\r\n") << false
+                                    << "$GAME/System/gone.ini";
+        QTest::newRow("path to a directory")
+            << QByteArray("[Bindex.Path]\r\nPath=$GAME/System\r\n") << false << "$GAME/System";
+    }
+
+    void check()
+    {
+        QFETCH(QByteArray, settingsBytes);
+        QFETCH(bool, located);
+        QFETCH(QString, userIniPath);
+        settingsBytes.replace("$GAME", game().toLocal8Bit());
+        QVERIFY(writeAll(settings(), settingsBytes));
+        QCOMPARE(CheckUserIni(settings()), located);
+        QCOMPARE(UserIniPath, userIniPath.replace(QLatin1String("$GAME"), game()));
+        // The check only reads.
+        QCOMPARE(readAll(settings()), settingsBytes);
+    }
+
+    void check_noSettingsFile_leavesPathUnchanged()
+    {
+        QCOMPARE(CheckUserIni(settings()), false);
+        QCOMPARE(UserIniPath, QStringLiteral("<before>"));
+        QVERIFY(!QFile::exists(settings()));
+    }
+
+    void check_settingsFileIsADirectory_notLocated()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Bindex.ini")));
+        QCOMPARE(CheckUserIni(SettingsFilePath(folder)), false);
+        QCOMPARE(UserIniPath, QStringLiteral("<before>"));
+    }
+
+    void check_settingsDeletedAfterSuccess_keepsOldPath()
+    {
+        const QString userIni = game() + QStringLiteral("/System/user.ini");
+        QVERIFY(writeAll(settings(), "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n"));
+        QVERIFY(CheckUserIni(settings()));
+        QCOMPARE(UserIniPath, userIni);
+        QVERIFY(QFile::remove(settings()));
+        QCOMPARE(CheckUserIni(settings()), false);
+        QCOMPARE(UserIniPath, userIni);
+    }
+
+    void check_userIniRemovedAfterSuccess_notLocated()
+    {
+        const QString userIni = game() + QStringLiteral("/System/other.ini");
+        QVERIFY(writeAll(userIni, "[Engine.Input]\r\n"));
+        QVERIFY(writeAll(settings(), "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n"));
+        QVERIFY(CheckUserIni(settings()));
+        QVERIFY(QFile::remove(userIni));
+        QCOMPARE(CheckUserIni(settings()), false);
+        QCOMPARE(UserIniPath, userIni);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_core_userini)
+#include "tst_core_userini.moc"
