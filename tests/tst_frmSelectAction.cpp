@@ -399,6 +399,9 @@ private slots:
         text[8] = QStringLiteral("Say");
         text[9] = QStringLiteral("need\nammo\nnow");
         QTest::newRow("text with line breaks") << text << QByteArray("F=|Say need ammo now");
+        text[9] = QStringLiteral("need\u00a0ammo");
+        QTest::newRow("text with a no-break space")
+            << text << QByteArray("F=|Say need") + QStringLiteral("\u00a0").toLocal8Bit() + "ammo";
     }
 
     void ok_writesComposedLineAndCloses()

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 
 using namespace bindex;
 
@@ -35,6 +36,18 @@ QStringList Labels(std::span<const VoiceChannel> channels)
     for (const VoiceChannel &channel : channels)
         labels.append(channel.label);
     return labels;
+}
+
+// The custom text as the player typed or loaded it. toPlainText() would also turn every no-break
+// space into a plain one and so change a stored line that is saved again untouched; only the
+// text box's own line and paragraph separators become line feeds, which the composer writes as
+// spaces.
+QString TypedText(const QPlainTextEdit *box)
+{
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }
 
 // A field that cannot show the text loading chose for it. The reader only chooses entries of the
@@ -211,7 +224,7 @@ EditorFields frmSelectAction::Fields() const
     fields.cboVoice2 = cboVoice2->text();
     fields.chkRadio = chkRadio->isChecked();
     fields.cboText = cboText->text();
-    fields.txtText = txtText->toPlainText();
+    fields.txtText = TypedText(txtText);
     return fields;
 }
 
