@@ -1,23 +1,347 @@
 #include "core/BindingLine.h"
 
-// Placeholder until the reader and composer land.
+#include "core/Catalogue.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+
 namespace bindex {
 
-std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &)
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The reader looks at segments 0 to 15, and at segment 16 only as what follows a channel command.
+constexpr int HandledSegments = 16;
+constexpr int ReadSegments = HandledSegments + 1;
+
+constexpr QLatin1String LoweredMessagePrefix = "commosendmessage "_L1;
+
+enum class Channel { None, Hand, Squad, Radio, Shout, Whisper };
+
+struct TextCommand
 {
+    QLatin1String loweredPrefix;
+    QLatin1String channel;
+};
+
+// In the order the reader tries them; no segment can pass two of them.
+constexpr std::array<TextCommand, 3> TextCommands { {
+    { "teamsay "_L1, "Teamsay"_L1 },
+    { "say "_L1, "Say"_L1 },
+    { "globalsay "_L1, "Globalsay"_L1 },
+} };
+
+// Only the space character counts: a tab or any other blank is part of the segment.
+QStringView TrimSpaces(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+Channel ChannelOf(const QString &lowered)
+{
+    if (lowered == "commohand"_L1)
+        return Channel::Hand;
+    if (lowered == "commosquad"_L1)
+        return Channel::Squad;
+    if (lowered == "commoradio"_L1)
+        return Channel::Radio;
+    if (lowered == "commoshout"_L1)
+        return Channel::Shout;
+    if (lowered == "commowhisper"_L1)
+        return Channel::Whisper;
+    return Channel::None;
+}
+
+QLatin1String ChannelCommand(Channel channel)
+{
+    switch (channel) {
+    case Channel::Hand:
+        return HandChannelCommand;
+    case Channel::Squad:
+        return SquadChannelCommand;
+    case Channel::Radio:
+        return RadioChannelCommand;
+    case Channel::Shout:
+        return ShoutChannelCommand;
+    case Channel::Whisper:
+        return WhisperChannelCommand;
+    case Channel::None:
+        break;
+    }
+    return {};
+}
+
+// The number of a message command in the reader's form: exactly one space, decimal digits, no
+// leading zero. -1 for anything else. Every number the tables know has at most two digits.
+int MessageNumber(const QString &lowered)
+{
+    if (!lowered.startsWith(LoweredMessagePrefix))
+        return -1;
+    const QStringView digits = QStringView(lowered).sliced(LoweredMessagePrefix.size());
+    if (digits.isEmpty() || digits.size() > 2 || digits[0] == u'0')
+        return -1;
+    int number = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+QLatin1String LabelOfNumber(std::span<const NumberedEntry> table, int number)
+{
+    for (const NumberedEntry &entry : table) {
+        if (entry.number == number)
+            return entry.label;
+    }
+    return {};
+}
+
+int NumberOfLabel(std::span<const NumberedEntry> table, const QString &label)
+{
+    for (const NumberedEntry &entry : table) {
+        if (entry.label == label)
+            return entry.number;
+    }
+    return -1;
+}
+
+QLatin1String CatalogueEntry(const QString &lowered)
+{
+    static const QHash<QString, QLatin1String> byLowered = [] {
+        QHash<QString, QLatin1String> result;
+        for (QLatin1String action : ActionCatalogue())
+            result.insert(QString(action).toLower(), action);
+        return result;
+    }();
+    return byLowered.value(lowered);
+}
+
+// Lower-casing never makes a text shorter, so a segment longer than every word the reader compares
+// with cannot match; skipping those keeps long custom texts cheap. They give "", which matches
+// nothing.
+QString LoweredIfShort(QStringView segment)
+{
+    static const qsizetype longest = [] {
+        qsizetype result = LoweredMessagePrefix.size() + 2;
+        for (QLatin1String action : ActionCatalogue())
+            result = std::max(result, action.size());
+        return result;
+    }();
+    return segment.size() <= longest ? segment.toString().toLower() : QString();
+}
+
+// Whether the first prefix.size() characters of `text`, lower-cased, equal `prefix`, which is
+// lower-case ASCII. Plain ASCII is compared in place; anything else goes through full lower-casing.
+bool LoweredStartEquals(QStringView text, QLatin1String prefix)
+{
+    const QStringView start = text.first(prefix.size());
+    for (qsizetype i = 0; i < start.size(); ++i) {
+        const char16_t c = start[i].unicode();
+        if (c >= 0x80)
+            return start.toString().toLower() == prefix;
+        const char16_t lowered = (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+        if (lowered != char16_t(prefix[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+QString MessageCommand(int number)
+{
+    return MessageCommandWord + u' ' + QString::number(number);
+}
+
+// A binding line is one line of the file, so each line break of the typed text, whatever its
+// form, stands as one space.
+QString OnOneLine(QString text)
+{
+    text.replace("\r\n"_L1, " "_L1);
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+class LineReader
+{
+public:
+    LineReader(const QString &line, bool chkRadioBefore)
+    {
+        fields.chkRadio = chkRadioBefore;
+        qsizetype start = 0;
+        while (count < ReadSegments) {
+            const qsizetype bar = line.indexOf(u'|', start);
+            if (bar < 0) {
+                segments[count++] = QStringView(line).sliced(start);
+                break;
+            }
+            segments[count++] = QStringView(line).sliced(start, bar - start);
+            start = bar + 1;
+        }
+    }
+
+    EditorFields read()
+    {
+        for (int k = 0; k < HandledSegments && k < count; ++k) {
+            const QStringView segment = TrimSpaces(segments[k]);
+            if (segment.isEmpty())
+                continue;
+            const QString lowered = LoweredIfShort(segment);
+            const Channel channel = ChannelOf(lowered);
+            actionStep(k, lowered, channel);
+            textStep(segment);
+            if (channel != Channel::None && !channelStep(k, channel))
+                break;
+        }
+        return fields;
+    }
+
+private:
+    void actionStep(int k, const QString &lowered, Channel channel)
+    {
+        if (k > 0 && channel != Channel::None)
+            return;
+        if (fields.cboActions.isEmpty())
+            fields.cboActions = CatalogueEntry(lowered);
+        else if (fields.cboActions2.isEmpty())
+            fields.cboActions2 = CatalogueEntry(lowered);
+    }
+
+    void textStep(QStringView segment)
+    {
+        for (const TextCommand &command : TextCommands) {
+            const qsizetype prefixLength = command.loweredPrefix.size();
+            if (segment.size() > prefixLength && LoweredStartEquals(segment, command.loweredPrefix)) {
+                fields.cboText = command.channel;
+                fields.txtText = segment.sliced(prefixLength).toString();
+                return;
+            }
+        }
+    }
+
+    // False when the line ends with the channel command: loading stops there.
+    bool channelStep(int k, Channel channel)
+    {
+        if (k + 1 >= count)
+            return false;
+        const QString following = LoweredIfShort(TrimSpaces(segments[k + 1]));
+        const int number = MessageNumber(following);
+        switch (channel) {
+        case Channel::Hand:
+            if (const QLatin1String label = LabelOfNumber(HandSignals(), number); !label.isEmpty()) {
+                fields.cboHand = label;
+                return true;
+            }
+            break;
+        case Channel::Squad:
+            if (const QLatin1String label = LabelOfNumber(SquadCommands(), number); !label.isEmpty()) {
+                fields.cboSquad = label;
+                return true;
+            }
+            break;
+        case Channel::Radio:
+            fields.chkRadio = number == RadioReturnNumber;
+            if (voiceMessage(0, number) || number == RadioReturnNumber)
+                return true;
+            break;
+        case Channel::Shout:
+            if (voiceMessage(1, number))
+                return true;
+            break;
+        case Channel::Whisper:
+            if (voiceMessage(2, number))
+                return true;
+            break;
+        case Channel::None:
+            return true;
+        }
+        placeAction(ChannelCommand(channel));
+        return true;
+    }
+
+    bool voiceMessage(std::size_t channelIndex, int number)
+    {
+        const QLatin1String label = LabelOfNumber(VoiceCommands(), number);
+        if (label.isEmpty())
+            return false;
+        fields.cboVoice = VoiceChannels()[channelIndex].label;
+        fields.cboVoice2 = label;
+        return true;
+    }
+
+    void placeAction(QLatin1String command)
+    {
+        if (fields.cboActions.isEmpty())
+            fields.cboActions = command;
+        else if (fields.cboActions2.isEmpty())
+            fields.cboActions2 = command;
+    }
+
+    std::array<QStringView, ReadSegments> segments;
+    int count = 0;
+    EditorFields fields;
+};
+
+} // namespace
+
+std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields)
+{
+    if (fields.cboKey.isEmpty())
+        return FieldCheckFailure { u"Please select a key to assign these key binds to."_s, Critical,
+            QString() };
+    if (fields.cboVoice.isEmpty() && !fields.cboVoice2.isEmpty())
+        return FieldCheckFailure { u"Please select a voice command."_s, Information, u"cboVoice"_s };
+    if (!fields.cboVoice.isEmpty() && fields.cboVoice2.isEmpty())
+        return FieldCheckFailure { u"Please select a voice command."_s, Information, u"cboVoice2"_s };
+    if (fields.txtText.isEmpty() && !fields.cboText.isEmpty())
+        return FieldCheckFailure { u"Please enter your custom text."_s, Information, u"txtText"_s };
+    if (!fields.txtText.isEmpty() && fields.cboText.isEmpty())
+        return FieldCheckFailure { u"Please select a custom action."_s, Information, u"cboText"_s };
+    if (!fields.cboActions2.isEmpty() && fields.cboActions.isEmpty())
+        return FieldCheckFailure { u"Please select action #1 before creating another action."_s, Information,
+            u"cboActions"_s };
     return std::nullopt;
 }
 
-QString ComposeBindingLine(const EditorFields &)
+QString ComposeBindingLine(const EditorFields &fields)
 {
-    return QString();
+    QString line;
+    line.reserve(128);
+    if (!fields.cboActions.isEmpty())
+        line = fields.cboActions;
+    if (!fields.cboActions2.isEmpty())
+        line += u'|' + fields.cboActions2;
+    if (const int number = NumberOfLabel(HandSignals(), fields.cboHand); number >= 0)
+        line += u'|' + HandChannelCommand + u'|' + MessageCommand(number);
+    if (const int number = NumberOfLabel(SquadCommands(), fields.cboSquad); number >= 0)
+        line += u'|' + SquadChannelCommand + u'|' + MessageCommand(number);
+    for (const VoiceChannel &channel : VoiceChannels()) {
+        if (channel.label == fields.cboVoice)
+            line += u'|' + channel.command;
+    }
+    if (const int number = NumberOfLabel(VoiceCommands(), fields.cboVoice2); number >= 0) {
+        line += u'|' + MessageCommand(number);
+        if (fields.chkRadio)
+            line += u'|' + RadioChannelCommand + u'|' + MessageCommand(RadioReturnNumber);
+    }
+    if (!fields.cboText.isEmpty() && !fields.txtText.isEmpty())
+        line += u'|' + fields.cboText + u' ' + OnOneLine(fields.txtText);
+    return line;
 }
 
-EditorFields ReadBindingLine(const QString &, bool chkRadioBefore)
+EditorFields ReadBindingLine(const QString &line, bool chkRadioBefore)
 {
-    EditorFields fields;
-    fields.chkRadio = chkRadioBefore;
-    return fields;
+    return LineReader(line, chkRadioBefore).read();
 }
 
 } // namespace bindex

@@ -43,11 +43,15 @@ struct FieldCheckFailure
 std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields);
 
 // The binding line for the fields (which should have passed CheckEditorFields). Line breaks in
-// the custom text become single spaces, so the line always fits on one line of the file.
+// the custom text (CR LF, lone CR, lone LF) become single spaces, so the line always fits on one
+// line of the file. Actions and the text channel are written as they stand; a hand signal, squad
+// command, voice channel or voice command that is not an entry of its table adds nothing.
 QString ComposeBindingLine(const EditorFields &fields);
 
 // The fields a stored binding line loads into the editor. `chkRadioBefore` is the state of the
 // radio box before loading, which a line without a radio group leaves as it was. cboKey is "".
+// Any text gives a result: segments that match nothing are ignored, and every list field comes
+// back empty or holding an entry of its list in the list's own spelling.
 EditorFields ReadBindingLine(const QString &line, bool chkRadioBefore);
 
 } // namespace bindex

@@ -17,22 +17,24 @@ struct NumberedEntry
 
 struct VoiceChannel
 {
-    QLatin1String label;   // "Radio", "Shout", "Whisper"
+    QLatin1String label; // "Radio", "Shout", "Whisper"
     QLatin1String command; // "CommoRadio", "CommoShout", "CommoWhisper"
 };
 
 // Each list below holds the real entries only; the combo boxes put the empty entry before them.
 std::span<const QLatin1String> ActionCatalogue(); // 84 entries
-std::span<const NumberedEntry> HandSignals();     // 8
-std::span<const NumberedEntry> SquadCommands();   // 18
-std::span<const VoiceChannel> VoiceChannels();    // 3
-std::span<const NumberedEntry> VoiceCommands();   // 30
-std::span<const QLatin1String> TextChannels();    // "Teamsay", "Say", "Globalsay"
+std::span<const NumberedEntry> HandSignals(); // 8
+std::span<const NumberedEntry> SquadCommands(); // 18
+std::span<const VoiceChannel> VoiceChannels(); // 3
+std::span<const NumberedEntry> VoiceCommands(); // 30
+std::span<const QLatin1String> TextChannels(); // "Teamsay", "Say", "Globalsay"
 
-inline constexpr QLatin1String MessageCommandWord{"CommoSendMessage"};
-inline constexpr QLatin1String HandChannelCommand{"CommoHand"};
-inline constexpr QLatin1String SquadChannelCommand{"CommoSquad"};
-inline constexpr QLatin1String RadioChannelCommand{"CommoRadio"};
+inline constexpr QLatin1String MessageCommandWord { "CommoSendMessage" };
+inline constexpr QLatin1String HandChannelCommand { "CommoHand" };
+inline constexpr QLatin1String SquadChannelCommand { "CommoSquad" };
+inline constexpr QLatin1String RadioChannelCommand { "CommoRadio" };
+inline constexpr QLatin1String ShoutChannelCommand { "CommoShout" };
+inline constexpr QLatin1String WhisperChannelCommand { "CommoWhisper" };
 inline constexpr int RadioReturnNumber = 99;
 
 } // namespace bindex

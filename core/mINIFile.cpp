@@ -584,7 +584,9 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(bytes) != bytes.size()) {
+    // The bytes sit in the device's buffer until flushed, and commit() does not notice a failed
+    // flush (a full disk): it would put a short file in place of the old one.
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
         out.cancelWriting();
         return false;
     }

@@ -4,7 +4,10 @@
 // from a choice the program makes through setText or setListIndex.
 
 #include <QComboBox>
+#include <QLatin1String>
 #include <QStringList>
+
+#include <span>
 
 namespace bindex {
 
@@ -13,6 +16,11 @@ class ListCombo : public QComboBox
     Q_OBJECT
 public:
     explicit ListCombo(QWidget *parent = nullptr);
+
+    // Replaces the entries and leaves nothing chosen, without raising Click. With
+    // `emptyEntryFirst` the empty entry is put before them as item 0.
+    void setEntries(const QStringList &entries, bool emptyEntryFirst = false);
+    void setEntries(std::span<const QLatin1String> entries, bool emptyEntryFirst = false);
 
     // The chosen entry's text, "" when nothing is chosen.
     QString text() const;

@@ -13,7 +13,7 @@ cmake --build build-fuzz
 
 status=0
 for target in build-fuzz/fuzz/fuzz_*; do
-    [[ -x "$target" ]] || continue
+    [[ -f "$target" && -x "$target" ]] || continue
     name=$(basename "$target")
     mkdir -p "fuzz-out/$name" "fuzz/corpus/$name"
     echo "bindex: fuzzing $name for $seconds s"

@@ -1,10 +1,84 @@
 #pragma once
+// The program's long-lived window: the on-screen keyboard coloured from user.ini, the welcome
+// text, the status line that says where user.ini is, the colour legend and the menus.
+//
+// Two states, located and not located, recomputed at every activation. The enabled state of
+// mnuFileKeyBinds is what carries the state to the key clicks; nothing else holds it.
 
+#include <QLatin1String>
 #include <QMainWindow>
+
+#include <vector>
+
+class QAction;
+class QDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace bindex {
+class FormEvents;
+struct KeyLabel;
+} // namespace bindex
 
 class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+
+    // The key label with this control name ("lblNumpadEnter"), nullptr for an unknown name.
+    QLabel *keyLabel(QLatin1String control) const;
+
+    // The located-state update: the user.ini check, then the status line and the File commands.
+    void Form_Activate();
+    // Makes every key show the bindings of user.ini, from one reading of the file.
+    void RefreshKeyboard();
+    void Form_Unload();
+
+    void lblAA_Click();
+    void imgAA_Click();
+    void mnuFilePath_Click();
+    void mnuFileBackup_Click();
+    void mnuFileKeyBinds_Click();
+    void mnuFileRefresh_Click();
+    void mnuFileExit_Click();
+    void mnuAboutLinks_Click();
+    void mnuAbout_Click();
+
+    QLabel *lblMain;
+    QLabel *imgAA;
+    QLabel *lblAA;
+    QLabel *imgWindows[3];
+    QLabel *lblError;
+    QFrame *Shape1;
+    QLabel *lblNoAction;
+    QLabel *lblColorNothing;
+    QLabel *lblAction;
+    QLabel *lblColorAction;
+    QLabel *lblUnusableKey;
+    QLabel *lblColorUnused;
+
+    QMenu *mnuFile;
+    QAction *mnuFilePath;
+    QAction *mnuFileBackup;
+    QAction *mnuFileKeyBinds;
+    QAction *mnuFileRefresh;
+    QAction *mnuFileSep;
+    QAction *mnuFileExit;
+    QMenu *mnuHelp;
+    QAction *mnuAboutLinks;
+    QAction *mnuAboutSep;
+    QAction *mnuAbout;
+
+private:
+    void buildKeyboard(QWidget *client);
+    void buildMenus();
+    void keyLabel_Click(const bindex::KeyLabel &key);
+    // Runs a modal window of ours and brings this window up to date when it has gone.
+    void runModal(QDialog *window);
+
+    bindex::FormEvents *events;
+    // Parallel to bindex::KeyboardMap(): keyLabels[i] shows KeyboardMap()[i].
+    std::vector<QLabel *> keyLabels;
 };

@@ -1,8 +1,266 @@
 #include "ui/frmSelectAction.h"
 
-frmSelectAction::frmSelectAction(QWidget *parent) : QDialog(parent), cboKey(new bindex::ListCombo(this))
+#include "core/Catalogue.h"
+#include "core/KeyboardMap.h"
+#include "core/UserIni.h"
+#include "core/mINIFile.h"
+#include "platform/AppDirectory.h"
+#include "platform/Desktop.h"
+#include "platform/Fonts.h"
+#include "platform/FormEvents.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+
+using namespace bindex;
+
+namespace {
+
+QStringList Labels(std::span<const NumberedEntry> table)
+{
+    QStringList labels;
+    for (const NumberedEntry &entry : table)
+        labels.append(entry.label);
+    return labels;
+}
+
+QStringList Labels(std::span<const VoiceChannel> channels)
+{
+    QStringList labels;
+    for (const VoiceChannel &channel : channels)
+        labels.append(channel.label);
+    return labels;
+}
+
+// The custom text as the player typed or loaded it. toPlainText() would also turn every no-break
+// space into a plain one and so change a stored line that is saved again untouched; only the
+// text box's own line and paragraph separators become line feeds, which the composer writes as
+// spaces.
+QString TypedText(const QPlainTextEdit *box)
+{
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+// A field that cannot show the text loading chose for it. The reader only chooses entries of the
+// field's own list, so this means the lists and the reader disagree.
+constexpr int EntryNotInListError = 383;
+
+} // namespace
+
+frmSelectAction::frmSelectAction(QWidget *parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
+    , cboKey(new ListCombo(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
     setObjectName(QStringLiteral("frmSelectAction"));
-    cboKey->setObjectName(QStringLiteral("cboKey"));
+    setWindowTitle(QStringLiteral("Key Binds"));
+    setFont(WindowFont(QStringLiteral("Arial"), 8.25));
+    setFixedSize(TwipsSize(4455, 4425));
+
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, VbColor(0x00808080));
+    grey.setColor(QPalette::WindowText, Qt::black);
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    auto combo = [](ListCombo *box, const char *name, QRect place) {
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(place);
+        return box;
+    };
+    const int left = 1080, width = 3255, height = 315;
+    combo(cboKey, "cboKey", TwipsRect(left, 120, width, height));
+    cboActions = combo(new ListCombo(this), "cboActions", TwipsRect(left, 600, width, height));
+    cboActions2 = combo(new ListCombo(this), "cboActions2", TwipsRect(left, 960, width, height));
+    cboHand = combo(new ListCombo(this), "cboHand", TwipsRect(left, 1320, width, height));
+    cboSquad = combo(new ListCombo(this), "cboSquad", TwipsRect(left, 1680, width, height));
+    cboVoice = combo(new ListCombo(this), "cboVoice", TwipsRect(left, 2040, 2415, height));
+    cboVoice2 = combo(new ListCombo(this), "cboVoice2", TwipsRect(left, 2400, width, height));
+    cboText = combo(new ListCombo(this), "cboText", TwipsRect(left, 2760, width, height));
+
+    // KeyNameList() already starts with the empty entry.
+    cboKey->setEntries(KeyNameList());
+    cboActions->setEntries(ActionCatalogue(), true);
+    cboActions2->setEntries(ActionCatalogue(), true);
+    cboHand->setEntries(Labels(HandSignals()), true);
+    cboSquad->setEntries(Labels(SquadCommands()), true);
+    cboVoice->setEntries(Labels(VoiceChannels()), true);
+    cboVoice2->setEntries(Labels(VoiceCommands()), true);
+    cboText->setEntries(TextChannels(), true);
+
+    chkRadio = new QCheckBox(QStringLiteral("Radio"), this);
+    chkRadio->setObjectName(QStringLiteral("chkRadio"));
+    chkRadio->setToolTip(QStringLiteral("Check this box to return to Radio"));
+    chkRadio->setGeometry(TwipsRect(3600, 2040, 735, 255));
+    chkRadio->setAutoFillBackground(true);
+
+    txtText = new QPlainTextEdit(this);
+    txtText->setObjectName(QStringLiteral("txtText"));
+    txtText->setGeometry(TwipsRect(left, 3120, width, 645));
+    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab walks on to the buttons, as in every other field; the text is a chat line, not a document.
+    txtText->setTabChangesFocus(true);
+
+    auto button = [this](const QString &caption, const char *name, int buttonLeft) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(TwipsRect(buttonLeft, 3960, 855, 375));
+        return b;
+    };
+    cmdOK = button(QStringLiteral("&OK"), "cmdOK", 1560);
+    cmdClear = button(QStringLiteral("C&lear"), "cmdClear", 2520);
+    cmdCancel = button(QStringLiteral("&Cancel"), "cmdCancel", 3480);
+    // Enter in a list field confirms the binding; Escape cancels it (QDialog::reject closes).
+    cmdOK->setDefault(true);
+
+    struct Caption
+    {
+        int index;
+        const char *text;
+        int top;
+    };
+    static constexpr Caption captions[]
+        = { { 6, "Key:", 120 }, { 0, "Action #1:", 600 }, { 1, "Action #2:", 960 }, { 2, "Hand:", 1320 },
+              { 5, "Squad:", 1680 }, { 4, "Voice:", 2040 }, { 3, "Text:", 2760 } };
+    for (const Caption &c : captions) {
+        auto *label = new QLabel(QLatin1String(c.text), this);
+        label->setObjectName(QStringLiteral("lblAction_%1").arg(c.index));
+        label->setGeometry(TwipsRect(120, c.top, 900, 315));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblAction[std::size_t(c.index)] = label;
+    }
+
+    QWidget *tabOrder[] = { cboKey, cboActions, cboActions2, cboHand, cboSquad, cboVoice, cboVoice2, cboText,
+        txtText, cmdOK, cmdClear, cmdCancel, chkRadio };
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    cboKey->setFocus();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(cboKey, &ListCombo::Click, this, &frmSelectAction::cboKey_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSelectAction::cmdOK_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmSelectAction::cmdClear_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAction::cmdCancel_Click);
+    events = new FormEvents(this, { [this] { Form_Activate(); }, {}, {} });
+}
+
+void frmSelectAction::Form_Activate()
+{
+    // The window becomes active again each time a message box it showed goes away, or the player
+    // comes back from another program; loading then would throw away what they were composing.
+    // The check and the load belong to the opening only.
+    if (activated)
+        return;
+    activated = true;
+    if (!RunUserIniCheck()) {
+        close();
+        return;
+    }
+    LoadKeyBinds();
+}
+
+void frmSelectAction::cboKey_Click()
+{
+    LoadKeyBinds();
+}
+
+void frmSelectAction::LoadKeyBinds()
+{
+    ListCombo *const lists[] = { cboActions, cboActions2, cboHand, cboSquad, cboVoice, cboVoice2, cboText };
+    for (ListCombo *list : lists)
+        list->setListIndex(0);
+    txtText->setPlainText(QString());
+
+    const QString line = ReadIniValue(KeyBindsSection, cboKey->text(), QString(), UserIniPath);
+    if (line.isEmpty())
+        return;
+    const EditorFields read = ReadBindingLine(line, chkRadio->isChecked());
+
+    // Fields are set in the order they stand in the window; a field that fails ends the load and
+    // the ones before it keep what they were given.
+    auto choose = [](ListCombo *list, const QString &text) {
+        if (list->setText(text))
+            return true;
+        MsgBox(QStringLiteral("Error: %1\r\nDescription: \"%2\" is not an entry of %3")
+                   .arg(EntryNotInListError)
+                   .arg(text, list->objectName()),
+            Critical, QStringLiteral("Error"));
+        return false;
+    };
+    if (!choose(cboActions, read.cboActions) || !choose(cboActions2, read.cboActions2)
+        || !choose(cboHand, read.cboHand) || !choose(cboSquad, read.cboSquad)
+        || !choose(cboVoice, read.cboVoice) || !choose(cboVoice2, read.cboVoice2))
+        return;
+    chkRadio->setChecked(read.chkRadio);
+    if (!choose(cboText, read.cboText))
+        return;
+    txtText->setPlainText(read.txtText);
+}
+
+EditorFields frmSelectAction::Fields() const
+{
+    EditorFields fields;
+    fields.cboKey = cboKey->text();
+    fields.cboActions = cboActions->text();
+    fields.cboActions2 = cboActions2->text();
+    fields.cboHand = cboHand->text();
+    fields.cboSquad = cboSquad->text();
+    fields.cboVoice = cboVoice->text();
+    fields.cboVoice2 = cboVoice2->text();
+    fields.chkRadio = chkRadio->isChecked();
+    fields.cboText = cboText->text();
+    fields.txtText = TypedText(txtText);
+    return fields;
+}
+
+void frmSelectAction::cmdOK_Click()
+{
+    const EditorFields fields = Fields();
+    if (const auto failure = CheckEditorFields(fields)) {
+        MsgBox(failure->message, failure->style, QStringLiteral("Error"));
+        if (!failure->focusField.isEmpty()) {
+            if (auto *field = findChild<QWidget *>(failure->focusField))
+                field->setFocus();
+        }
+        return;
+    }
+    const QString line = ComposeBindingLine(fields);
+    if (!WriteIniValue(KeyBindsSection, fields.cboKey, line, UserIniPath)) {
+        // The fields stay as they are, so the player can try again or cancel knowingly.
+        MsgBox(QStringLiteral("Your key binds could not be saved to ") + UserIniPath, Critical,
+            QStringLiteral("Error"));
+        return;
+    }
+    close();
+}
+
+void frmSelectAction::cmdClear_Click()
+{
+    ListCombo *const lists[] = { cboActions, cboActions2, cboHand, cboSquad, cboVoice, cboVoice2, cboText };
+    for (ListCombo *list : lists) {
+        if (!list->text().isEmpty())
+            list->setListIndex(0);
+    }
+    if (!txtText->toPlainText().isEmpty())
+        txtText->setPlainText(QString());
+}
+
+void frmSelectAction::cmdCancel_Click()
+{
+    close();
 }

@@ -1,13 +1,29 @@
 #pragma once
 
+#include "core/BindingLine.h"
 #include "platform/ListCombo.h"
 
 #include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace bindex {
+class FormEvents;
+}
 
 // The key-binds editor. The main window opens it modal; to open it on a key it first sets the key:
 //     auto *editor = new frmSelectAction(owner);
 //     editor->cboKey->setText(keyName);
 //     editor->exec();
+// Choosing a key (that preset included) loads the key's stored binding into the fields; the
+// activation checks afresh that user.ini can be found, closes the window silently when it cannot,
+// and loads again. OK writes the composed line into user.ini and closes the window; Clear and
+// Cancel write nothing.
 class frmSelectAction : public QDialog
 {
     Q_OBJECT
@@ -15,4 +31,31 @@ public:
     explicit frmSelectAction(QWidget *parent = nullptr);
 
     bindex::ListCombo *cboKey;
+
+private:
+    void Form_Activate();
+    void cboKey_Click();
+    void cmdOK_Click();
+    void cmdClear_Click();
+    void cmdCancel_Click();
+
+    void LoadKeyBinds();
+    bindex::EditorFields Fields() const;
+
+    bindex::ListCombo *cboActions;
+    bindex::ListCombo *cboActions2;
+    bindex::ListCombo *cboHand;
+    bindex::ListCombo *cboSquad;
+    bindex::ListCombo *cboVoice;
+    bindex::ListCombo *cboVoice2;
+    QCheckBox *chkRadio;
+    bindex::ListCombo *cboText;
+    QPlainTextEdit *txtText;
+    QPushButton *cmdOK;
+    QPushButton *cmdClear;
+    QPushButton *cmdCancel;
+    std::array<QLabel *, 7> lblAction {};
+
+    bindex::FormEvents *events;
+    bool activated = false;
 };

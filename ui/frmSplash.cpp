@@ -1,14 +1,75 @@
 #include "ui/frmSplash.h"
 
+#include "platform/Desktop.h"
+#include "platform/Twips.h"
+#include "ui/InfoWindow.h"
+#include "ui/Links.h"
 #include "ui/frmMain.h"
 
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTimer>
 
-frmSplash::frmSplash(QWidget *parent) : QWidget(parent)
+using namespace bindex;
+
+frmSplash::frmSplash(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    QTimer::singleShot(3000, this, [this] {
-        close();
-        (new frmMain)->show();
-    });
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("Bindex"));
+    SetInfoWindowLook(this, TwipsSize(3915, 3195));
+    background = new QSvgRenderer(QStringLiteral(":/splash.svg"), this);
+
+    lblTitle = AddLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Bindex"),
+        TwipsRect(1680, 0, 2295, 615), Qt::AlignHCenter, InfoFont(24));
+    lblVersion = AddLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Version 1.0.0"),
+        TwipsRect(1680, 480, 2295, 375), Qt::AlignHCenter, InfoFont(12));
+    lblCredit = AddLabel(
+        this, QStringLiteral("lblCredit"), QString(), TwipsRect(2040, 1080, 1815, 615), Qt::AlignHCenter);
+    imgAA = AddPicture(
+        this, QStringLiteral("imgAA"), QStringLiteral(":/emblem.svg"), TwipsRect(2280, 1800, 1350, 1230));
+
+    tmrSplash = new QTimer(this);
+    tmrSplash->setObjectName(QStringLiteral("tmrSplash"));
+    tmrSplash->setInterval(3000);
+    tmrSplash->setSingleShot(true);
+    connect(tmrSplash, &QTimer::timeout, this, &frmSplash::tmrSplash_Timer);
+
+    Form_Load();
+}
+
+void frmSplash::Form_Load()
+{
+    lblCredit->setText(QStringLiteral("Created by the\r\nVarnholt\r\n") + SiteAddress(Site::Varnholt));
+    tmrSplash->start();
+}
+
+void frmSplash::tmrSplash_Timer()
+{
+    handedOver = true;
+    close();
+    (new frmMain)->show();
+}
+
+void frmSplash::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    background->render(&painter, QRectF(rect()));
+    // The window's single border.
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void frmSplash::closeEvent(QCloseEvent *event)
+{
+    tmrSplash->stop();
+    // The program keeps running while no window is shown, waiting for the main window; a splash
+    // window closed before its time (by the window manager) would leave it running with nothing
+    // on the screen, so it ends instead.
+    if (!handedOver)
+        EndProgram();
+    event->accept();
 }

@@ -1,0 +1,348 @@
+#include "core/BindingLine.h"
+#include "core/Catalogue.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace bindex;
+
+Q_DECLARE_METATYPE(bindex::EditorFields)
+
+namespace bindex {
+char *toString(const EditorFields &f)
+{
+    const QString text
+        = QStringLiteral("{key '%1' a1 '%2' a2 '%3' hand '%4' squad '%5' voice '%6' voice2 '%7' "
+                         "radio %8 text '%9' txt '%10'}")
+              .arg(f.cboKey, f.cboActions, f.cboActions2, f.cboHand, f.cboSquad, f.cboVoice, f.cboVoice2,
+                  f.chkRadio ? QStringLiteral("on") : QStringLiteral("off"), f.cboText, f.txtText);
+    return qstrdup(text.toUtf8().constData());
+}
+} // namespace bindex
+
+namespace {
+
+struct F
+{
+    EditorFields f;
+    F &key(const QString &v) { return f.cboKey = v, *this; }
+    F &a1(const QString &v) { return f.cboActions = v, *this; }
+    F &a2(const QString &v) { return f.cboActions2 = v, *this; }
+    F &hand(const QString &v) { return f.cboHand = v, *this; }
+    F &squad(const QString &v) { return f.cboSquad = v, *this; }
+    F &voice(const QString &channel, const QString &command)
+    {
+        f.cboVoice = channel;
+        f.cboVoice2 = command;
+        return *this;
+    }
+    F &radio(bool v = true) { return f.chkRadio = v, *this; }
+    F &text(const QString &channel, const QString &v)
+    {
+        f.cboText = channel;
+        f.txtText = v;
+        return *this;
+    }
+    operator EditorFields() const { return f; }
+};
+
+const QString WorkedExample = QStringLiteral(
+    "Fire|Reload|CommoHand|CommoSendMessage 2|CommoSquad|CommoSendMessage 13|CommoShout|CommoSendMessage 3|"
+    "CommoRadio|CommoSendMessage 99|Teamsay cover me");
+
+EditorFields WorkedExampleFields()
+{
+    return F()
+        .a1("Fire")
+        .a2("Reload")
+        .hand("Stop")
+        .squad("Hit the dirt!")
+        .voice("Shout", "Cover Me")
+        .radio()
+        .text("Teamsay", "cover me");
+}
+
+QString Filler(int segments)
+{
+    QString line;
+    for (int i = 0; i < segments; ++i)
+        line += QStringLiteral("nothing|");
+    return line;
+}
+
+template <typename List> QString Pick(QRandomGenerator &random, const List &list)
+{
+    const auto index = random.bounded(int(list.size()) + 1);
+    if (index == 0)
+        return QString();
+    if constexpr (requires { list[0].label; })
+        return QString(list[index - 1].label);
+    else
+        return QString(list[index - 1]);
+}
+
+bool IsChannelCommand(const QString &action)
+{
+    for (QLatin1String command : { HandChannelCommand, SquadChannelCommand, RadioChannelCommand,
+             ShoutChannelCommand, WhisperChannelCommand }) {
+        if (action == command)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_core_bindingline : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readBindingLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("radioBefore");
+        QTest::addColumn<EditorFields>("expected");
+
+        QTest::newRow("empty") << "" << false << EditorFields(F());
+        QTest::newRow("one space keeps radio") << " " << true << EditorFields(F().radio());
+        QTest::newRow("single separator") << "|" << false << EditorFields(F());
+        QTest::newRow("worked example") << WorkedExample << false << WorkedExampleFields();
+        QTest::newRow("empty segment 0")
+            << "|CommoHand|CommoSendMessage 3" << false << EditorFields(F().hand("Get Down"));
+        QTest::newRow("any case, spaces around")
+            << "  fire |  RELOAD  " << false << EditorFields(F().a1("Fire").a2("Reload"));
+        QTest::newRow("unknown segment ignored")
+            << "Fire|NoSuchCommand|Reload" << false << EditorFields(F().a1("Fire").a2("Reload"));
+        QTest::newRow("third action ignored")
+            << "Fire|Reload|Jump" << false << EditorFields(F().a1("Fire").a2("Reload"));
+        QTest::newRow("tab is not trimmed") << "\tFire|Jump" << false << EditorFields(F().a1("Jump"));
+        QTest::newRow("action with a space") << "setindex 2|admin commandpost" << false
+                                             << EditorFields(F().a1("SetIndex 2").a2("Admin CommandPost"));
+
+        // Channel commands as actions.
+        QTest::newRow("channel alone") << "CommoRadio" << true << EditorFields(F().a1("CommoRadio").radio());
+        QTest::newRow("channel first, then action")
+            << "CommoRadio|Fire" << true << EditorFields(F().a1("CommoRadio").a2("CommoRadio"));
+        QTest::newRow("channel last") << "Fire|CommoRadio" << true << EditorFields(F().a1("Fire").radio());
+        QTest::newRow("channel after empty segment")
+            << "|CommoHand|Fire" << false << EditorFields(F().a1("CommoHand").a2("Fire"));
+        QTest::newRow("channel in segment 0 with its message")
+            << "CommoHand|CommoSendMessage 1" << false << EditorFields(F().a1("CommoHand").hand("Move Out"));
+        QTest::newRow("squad in segment 0") << "commosquad|commosendmessage 18" << false
+                                            << EditorFields(F().a1("CommoSquad").squad("Great job team!"));
+
+        // Message commands the tables do not know, or not in the reader's form.
+        QTest::newRow("hand 7") << "|CommoHand|CommoSendMessage 7" << false
+                                << EditorFields(F().a1("CommoHand"));
+        QTest::newRow("whisper 29") << "|CommoWhisper|CommoSendMessage 29" << false
+                                    << EditorFields(F().a1("CommoWhisper"));
+        QTest::newRow("leading zero")
+            << "|CommoRadio|CommoSendMessage 05" << true << EditorFields(F().a1("CommoRadio"));
+        QTest::newRow("two spaces") << "|CommoHand|CommoSendMessage  5" << false
+                                    << EditorFields(F().a1("CommoHand"));
+        QTest::newRow("trailing letter")
+            << "|CommoHand|CommoSendMessage 5x" << false << EditorFields(F().a1("CommoHand"));
+        QTest::newRow("three digits")
+            << "|CommoRadio|CommoSendMessage 099" << false << EditorFields(F().a1("CommoRadio"));
+        QTest::newRow("other digits") << QStringLiteral("|CommoHand|CommoSendMessage \u0662") << false
+                                      << EditorFields(F().a1("CommoHand"));
+        QTest::newRow("any case, spaces around message")
+            << "| commohand |  COMMOSENDMESSAGE 3 " << false << EditorFields(F().hand("Get Down"));
+
+        // Voice messages and the radio return.
+        QTest::newRow("whisper in segment 0")
+            << "CommoWhisper|CommoSendMessage 22" << false
+            << EditorFields(F().a1("CommoWhisper").voice("Whisper", "Flash 'em"));
+        QTest::newRow("radio voice and return")
+            << "|CommoRadio|CommoSendMessage 8|CommoRadio|CommoSendMessage 99" << false
+            << EditorFields(F().voice("Radio", "Roger").radio());
+        QTest::newRow("return alone")
+            << "|CommoRadio|CommoSendMessage 99" << false << EditorFields(F().radio());
+        QTest::newRow("later radio group unticks")
+            << "|CommoRadio|CommoSendMessage 99|CommoRadio|CommoSendMessage 8" << false
+            << EditorFields(F().voice("Radio", "Roger"));
+        QTest::newRow("99 after shout")
+            << "|CommoShout|CommoSendMessage 99" << true << EditorFields(F().a1("CommoShout").radio());
+        QTest::newRow("later voice wins") << "|CommoShout|CommoSendMessage 3|CommoWhisper|CommoSendMessage 32"
+                                          << false << EditorFields(F().voice("Whisper", "Medic! [Position]"));
+        QTest::newRow("same label, own table")
+            << "|CommoHand|CommoSendMessage 5|CommoShout|CommoSendMessage 24" << false
+            << EditorFields(F().hand("Ready").voice("Shout", "Ready"));
+
+        // Text commands.
+        QTest::newRow("say, two spaces")
+            << "Say  need ammo  " << false << EditorFields(F().text("Say", " need ammo"));
+        QTest::newRow("bare channel word") << "Teamsay   " << false << EditorFields(F().a1("TeamSay"));
+        QTest::newRow("say alone") << "say" << false << EditorFields(F().a1("Say"));
+        QTest::newRow("capitals kept")
+            << "TEAMSAY HELLO" << false << EditorFields(F().text("Teamsay", "HELLO"));
+        QTest::newRow("globalsay") << "Globalsay gg" << false << EditorFields(F().text("Globalsay", "gg"));
+        QTest::newRow("text cut at separator")
+            << "Say hi|fire" << false << EditorFields(F().a1("Fire").text("Say", "hi"));
+        QTest::newRow("later text wins")
+            << "Say one|Teamsay two" << false << EditorFields(F().text("Teamsay", "two"));
+
+        QTest::newRow("long segments match nothing")
+            << "Fire|" + QString(1000, u'x') + "|CommoHand|" + QString(300, u'1') + "|Reload" << false
+            << EditorFields(F().a1("Fire").a2("CommoHand"));
+        QTest::newRow("non-ASCII is not a channel word")
+            << QStringLiteral("\uff33ay hi|\u00c4ction") << false << EditorFields(F());
+
+        // The sixteen-segment window.
+        QTest::newRow("action in segment 15") << Filler(15) + "Fire" << false << EditorFields(F().a1("Fire"));
+        QTest::newRow("action in segment 16") << Filler(16) + "Fire" << false << EditorFields(F());
+        QTest::newRow("message in segment 16")
+            << Filler(15) + "CommoHand|CommoSendMessage 2" << false << EditorFields(F().hand("Stop"));
+        QTest::newRow("channel in segment 16")
+            << Filler(16) + "CommoHand|CommoSendMessage 2" << false << EditorFields(F());
+    }
+
+    void readBindingLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, radioBefore);
+        QFETCH(EditorFields, expected);
+        QCOMPARE(ReadBindingLine(line, radioBefore), expected);
+    }
+
+    void checkEditorFields_data()
+    {
+        QTest::addColumn<EditorFields>("fields");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("focus");
+
+        const QString voice = QStringLiteral("Please select a voice command.");
+        QTest::newRow("key alone") << EditorFields(F().key("F")) << QString() << 0 << QString();
+        QTest::newRow("radio without voice")
+            << EditorFields(F().key("F").radio()) << QString() << 0 << QString();
+        QTest::newRow("no key comes first")
+            << EditorFields(F().voice("", "Roger").a2("Fire"))
+            << "Please select a key to assign these key binds to." << int(Critical) << QString();
+        QTest::newRow("command without channel")
+            << EditorFields(F().key("F").voice("", "Roger")) << voice << int(Information) << "cboVoice";
+        QTest::newRow("channel without command")
+            << EditorFields(F().key("F").voice("Shout", "")) << voice << int(Information) << "cboVoice2";
+        QTest::newRow("channel without text")
+            << EditorFields(F().key("F").text("Say", "")) << "Please enter your custom text."
+            << int(Information) << "txtText";
+        QTest::newRow("line break is text")
+            << EditorFields(F().key("F").text("", "\r\n")) << "Please select a custom action."
+            << int(Information) << "cboText";
+        QTest::newRow("voice before text") << EditorFields(F().key("F").voice("Radio", "").text("", "hi"))
+                                           << voice << int(Information) << "cboVoice2";
+        QTest::newRow("action 2 without action 1")
+            << EditorFields(F().key("F").a2("Fire"))
+            << "Please select action #1 before creating another action." << int(Information) << "cboActions";
+        QTest::newRow("spaces only pass")
+            << EditorFields(F().key("F").text("Say", "   ")) << QString() << 0 << QString();
+    }
+
+    void checkEditorFields()
+    {
+        QFETCH(EditorFields, fields);
+        QFETCH(QString, message);
+        QFETCH(int, style);
+        QFETCH(QString, focus);
+        const auto failure = CheckEditorFields(fields);
+        if (message.isEmpty()) {
+            QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
+            return;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->message, message);
+        QCOMPARE(int(failure->style), style);
+        QCOMPARE(failure->focusField, focus);
+    }
+
+    void composeBindingLine_data()
+    {
+        QTest::addColumn<EditorFields>("fields");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("nothing") << EditorFields(F().key("F")) << "";
+        QTest::newRow("worked example") << WorkedExampleFields() << WorkedExample;
+        QTest::newRow("tour example")
+            << EditorFields(F().a1("Fire").hand("Stop")) << "Fire|CommoHand|CommoSendMessage 2";
+        QTest::newRow("hand only") << EditorFields(F().hand("Get Down")) << "|CommoHand|CommoSendMessage 3";
+        QTest::newRow("look this way")
+            << EditorFields(F().hand("Look This Way")) << "|CommoHand|CommoSendMessage 4";
+        QTest::newRow("affirmative") << EditorFields(F().hand("Affirmative"))
+                                     << "|CommoHand|CommoSendMessage 8";
+        QTest::newRow("negative") << EditorFields(F().hand("Negative")) << "|CommoHand|CommoSendMessage 9";
+        QTest::newRow("ready is 5 as a hand signal")
+            << EditorFields(F().hand("Ready")) << "|CommoHand|CommoSendMessage 5";
+        QTest::newRow("ready is 24 as a voice command")
+            << EditorFields(F().voice("Shout", "Ready")) << "|CommoShout|CommoSendMessage 24";
+        QTest::newRow("treat you") << EditorFields(F().voice("Radio", "Stop so I can Treat You"))
+                                   << "|CommoRadio|CommoSendMessage 31";
+        QTest::newRow("whisper medic with return")
+            << EditorFields(F().voice("Whisper", "Medic! [Position]").radio())
+            << "|CommoWhisper|CommoSendMessage 32|CommoRadio|CommoSendMessage 99";
+        QTest::newRow("radio roger with return")
+            << EditorFields(F().voice("Radio", "Roger").radio())
+            << "|CommoRadio|CommoSendMessage 8|CommoRadio|CommoSendMessage 99";
+        QTest::newRow("return without voice") << EditorFields(F().a1("Fire").radio()) << "Fire";
+        QTest::newRow("form up") << EditorFields(F().squad("Squad, form up!"))
+                                 << "|CommoSquad|CommoSendMessage 1";
+        QTest::newRow("setindex and form up") << EditorFields(F().a1("SetIndex 2").squad("Squad, form up!"))
+                                              << "SetIndex 2|CommoSquad|CommoSendMessage 1";
+        QTest::newRow("same action twice") << EditorFields(F().a1("Fire").a2("Fire")) << "Fire|Fire";
+        QTest::newRow("channel command as action") << EditorFields(F().a1("CommoHand")) << "CommoHand";
+        QTest::newRow("globalsay") << EditorFields(F().text("Globalsay", "gg")) << "|Globalsay gg";
+        QTest::newRow("separator in text") << EditorFields(F().text("Say", "a|b")) << "|Say a|b";
+        QTest::newRow("spaces only") << EditorFields(F().text("Say", "   ")) << "|Say    ";
+        QTest::newRow("line breaks") << EditorFields(F().text("Say", "a\r\nb\rc\nd")) << "|Say a b c d";
+        QTest::newRow("line feed then return") << EditorFields(F().text("Say", "\n\r")) << "|Say   ";
+        QTest::newRow("text without channel") << EditorFields(F().a1("Jump").text("", "hi")) << "Jump";
+    }
+
+    void composeBindingLine()
+    {
+        QFETCH(EditorFields, fields);
+        QFETCH(QString, line);
+        QCOMPARE(ComposeBindingLine(fields), line);
+    }
+
+    // Everything the editor can offer that the reader is meant to give back unchanged.
+    void composeThenRead_givesTheFieldsBack()
+    {
+        QRandomGenerator random(20240611);
+        const QString alphabet = QStringLiteral("aZ9 |!'\r\n\u00e9");
+        int checked = 0;
+        for (int round = 0; round < 20000; ++round) {
+            EditorFields fields;
+            fields.cboKey = QStringLiteral("F");
+            fields.cboActions = Pick(random, ActionCatalogue());
+            fields.cboActions2 = Pick(random, ActionCatalogue());
+            fields.cboHand = Pick(random, HandSignals());
+            fields.cboSquad = Pick(random, SquadCommands());
+            fields.cboVoice = Pick(random, VoiceChannels());
+            fields.cboVoice2 = fields.cboVoice.isEmpty() ? QString() : Pick(random, VoiceCommands());
+            fields.chkRadio = !fields.cboVoice2.isEmpty() && random.bounded(2);
+            fields.cboText = Pick(random, TextChannels());
+            if (!fields.cboText.isEmpty()) {
+                const int length = random.bounded(1, 8);
+                for (int i = 0; i < length; ++i)
+                    fields.txtText += alphabet[random.bounded(int(alphabet.size()))];
+            }
+
+            if (CheckEditorFields(fields) || IsChannelCommand(fields.cboActions)
+                || IsChannelCommand(fields.cboActions2) || (fields.chkRadio && fields.cboVoice2.isEmpty())
+                || fields.txtText.contains(u'|') || fields.txtText.contains(u'\r')
+                || fields.txtText.contains(u'\n') || fields.txtText.endsWith(u' '))
+                continue;
+
+            const QString line = ComposeBindingLine(fields);
+            EditorFields expected = fields;
+            expected.cboKey.clear();
+            QCOMPARE(ReadBindingLine(line, false), expected);
+            ++checked;
+        }
+        // The filter must leave a real sample, not a handful of lucky sets.
+        QVERIFY2(checked > 2000, qPrintable(QString::number(checked)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_core_bindingline)
+#include "tst_core_bindingline.moc"

@@ -1,0 +1,391 @@
+#include "ui/frmBackup.h"
+
+#include "core/UserIni.h"
+#include "platform/Desktop.h"
+#include "platform/DirectoryList.h"
+#include "platform/DriveList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace bindex;
+
+namespace {
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QStringList entries(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// user.ini with CRLF and LF lines, a NUL, bytes above 127 and no line break at the end.
+const char UserIniRaw[]
+    = "[Engine.Input]\r\nF=Fire|CommoHand|CommoSendMessage 2\r\nG=\nH=Say \xe9\xfc\x00!\r\n"
+      "[Engine.Other]\r\nX=1";
+const QByteArray UserIniBytes(UserIniRaw, sizeof UserIniRaw - 1);
+const QByteArray OlderBackup("[Engine.Input]\r\nF=Jump\r\n");
+
+// While it lives, writes beyond a size fail as they do on a full medium, also for a test that runs
+// as root.
+class MediumFull
+{
+public:
+    MediumFull()
+    {
+#ifdef Q_OS_UNIX
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+#endif
+    }
+    ~MediumFull()
+    {
+#ifdef Q_OS_UNIX
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+#endif
+    }
+    MediumFull(const MediumFull &) = delete;
+    MediumFull &operator=(const MediumFull &) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    rlimit saved {};
+    void (*previousHandler)(int) = SIG_DFL;
+#endif
+};
+
+} // namespace
+
+class tst_frmBackup : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QWidget m_owner;
+
+    QString userIni() const { return native(m_dir.filePath(QStringLiteral("game/user.ini"))); }
+    QString backupDir() const { return QDir::cleanPath(m_dir.filePath(QStringLiteral("backups"))); }
+    QString backupPath(const QString &name) const
+    {
+        return native(backupDir()) + QDir::separator() + name + QStringLiteral(".bindex");
+    }
+
+    // Opens the dialog as the main window does (modal, with exec()), runs `steps` inside its event
+    // loop and closes it if they left it open. True when the steps left it open.
+    bool runBackup(const std::function<void(frmBackup *)> &steps)
+    {
+        bool stayedOpen = false;
+        QPointer<frmBackup> created = new frmBackup(&m_owner);
+        created->dir1->setPath(backupDir());
+        QTimer::singleShot(0, &m_owner, [&] {
+            QPointer<frmBackup> dialog = qobject_cast<frmBackup *>(QApplication::activeModalWidget());
+            if (dialog)
+                steps(dialog);
+            else
+                QTest::qFail("the backup dialog is not the modal window", __FILE__, __LINE__);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (created && created->isVisible()) {
+                stayedOpen = true;
+                created->close();
+            }
+        });
+        created->exec();
+        if (created)
+            QTest::qFail("the dialog outlived its closing", __FILE__, __LINE__);
+        return stayedOpen;
+    }
+
+    static void typeName(frmBackup *dialog, const QString &name)
+    {
+        dialog->txtFileName->setFocus();
+        QTest::keyClicks(dialog->txtFileName, name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_owner.show();
+    }
+
+    void init()
+    {
+        QVERIFY(QDir(m_dir.path()).removeRecursively());
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("game"))));
+        QVERIFY(QDir().mkpath(backupDir()));
+        QVERIFY(writeAll(userIni(), UserIniBytes));
+        UserIniPath = userIni();
+    }
+
+    void opens_modalWithDesignedTextsFocusAndTabOrder()
+    {
+        const bool stayedOpen = runBackup([](frmBackup *dialog) {
+            QVERIFY(dialog->isModal());
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Backup user.ini"));
+            QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblDirectoryNotice"))->text(),
+                QStringLiteral("Please select the Drive and Directory to where you would like to backup your "
+                               "user.ini file, and enter your preferred name of the backup file."));
+            QCOMPARE(dialog->txtFileName->text(), QString());
+            QVERIFY(!dialog->txtFileName->isReadOnly());
+            QCOMPARE(QApplication::focusWidget(), dialog->drv1);
+            const QList<QWidget *> expected
+                = { dialog->dir1, dialog->cmdOK, dialog->cmdCancel, dialog->txtFileName, dialog->drv1 };
+            for (QWidget *next : expected) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+            for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        });
+        QVERIFY(stayedOpen);
+        // Every opening starts on the process's current directory.
+        auto *fresh = new frmBackup(&m_owner);
+        QCOMPARE(fresh->dir1->path(), native(QDir::currentPath()));
+        delete fresh;
+    }
+
+    void backup_copiesByteForByteSaysSoAndCloses()
+    {
+        DesktopRecorder desktop;
+        QVERIFY(!runBackup([](frmBackup *dialog) {
+            typeName(dialog, QStringLiteral("mybinds"));
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        }));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> { { QStringLiteral("Your user.ini file has been backed up to ")
+                    + backupPath(QStringLiteral("mybinds")),
+                64, QStringLiteral("Backup Successful") } }));
+        QCOMPARE(readAll(backupPath(QStringLiteral("mybinds"))), UserIniBytes);
+        QCOMPARE(readAll(userIni()), UserIniBytes);
+        QCOMPARE(UserIniPath, userIni());
+    }
+
+    void backup_sameNameAgainReplacesWithoutQuestion()
+    {
+        QVERIFY(writeAll(
+            backupPath(QStringLiteral("mybinds")), OlderBackup + OlderBackup + OlderBackup + OlderBackup));
+        DesktopRecorder desktop;
+        QVERIFY(!runBackup([](frmBackup *dialog) {
+            typeName(dialog, QStringLiteral("mybinds"));
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        }));
+        QCOMPARE(desktop.messages.size(), 1);
+        QCOMPARE(desktop.messages.first().title, QStringLiteral("Backup Successful"));
+        QCOMPARE(readAll(backupPath(QStringLiteral("mybinds"))), UserIniBytes);
+        QCOMPARE(entries(backupDir()), QStringList { QStringLiteral("mybinds.bindex") });
+    }
+
+    // What the name field lets through, and the file that results.
+    void backup_nameAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("three spaces") << QStringLiteral("   ") << QStringLiteral("   ") << 0;
+        QTest::newRow("underscore and bracket")
+            << QStringLiteral("my_binds]") << QStringLiteral("my_binds]") << 0;
+        QTest::newRow("dot and dash refused")
+            << QStringLiteral("my.binds-1") << QStringLiteral("mybinds1") << 2;
+        QTest::newRow("path characters refused")
+            << QStringLiteral("..\\up/[x]") << QStringLiteral("upx]") << 5;
+        QTest::newRow("twenty characters at most")
+            << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QStringLiteral("abcdefghijklmnopqrst") << 0;
+        QTest::newRow("backspace") << QStringLiteral("mybindz\b") + QStringLiteral("s")
+                                   << QStringLiteral("mybinds") << 0;
+        QTest::newRow("Enter and Escape refused") << QStringLiteral("a\rb\x1b") << QStringLiteral("ab") << 2;
+    }
+    void backup_nameAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(int, beeps);
+        DesktopRecorder desktop;
+        QVERIFY(!runBackup([&](frmBackup *dialog) {
+            typeName(dialog, typed);
+            QCOMPARE(desktop.beeps, beeps);
+            QCOMPARE(dialog->txtFileName->text(), name);
+            QVERIFY(desktop.messages.isEmpty());
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        }));
+        QCOMPARE(entries(backupDir()), QStringList { name + QStringLiteral(".bindex") });
+        QCOMPARE(readAll(backupPath(name)), UserIniBytes);
+        QCOMPARE(desktop.messages.last().text,
+            QStringLiteral("Your user.ini file has been backed up to ") + backupPath(name));
+    }
+
+    void backup_emptyName_asksForOneAndCopiesNothing()
+    {
+        DesktopRecorder desktop;
+        QVERIFY(runBackup([&](frmBackup *dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), dialog->txtFileName);
+        }));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> { { QStringLiteral("Please enter the name of your backup file."), 16,
+                QStringLiteral("Error") } }));
+        QVERIFY(entries(backupDir()).isEmpty());
+    }
+
+    // A copy that fails says so, claims nothing, keeps the dialog open and leaves an older backup
+    // exactly as it was, with no temporary file beside it.
+    void backup_failure_saysSoAndKeepsOlderBackup_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("target directory vanished") << QStringLiteral("vanished");
+        QTest::newRow("directory in the target's place") << QStringLiteral("directory");
+        QTest::newRow("user.ini gone") << QStringLiteral("gone");
+        QTest::newRow("medium full") << QStringLiteral("full");
+    }
+    void backup_failure_saysSoAndKeepsOlderBackup()
+    {
+        QFETCH(QString, fault);
+        QVERIFY(writeAll(backupPath(QStringLiteral("older")), OlderBackup));
+        QString target = backupPath(QStringLiteral("mybinds"));
+        QString name = QStringLiteral("mybinds");
+        if (fault == QLatin1String("directory"))
+            QVERIFY(QDir().mkpath(backupPath(QStringLiteral("mybinds")) + QStringLiteral("/inside")));
+        if (fault == QLatin1String("gone")) {
+            QVERIFY(QFile::remove(userIni()));
+            name = QStringLiteral("older");
+            target = backupPath(name);
+        }
+        if (fault == QLatin1String("full")) {
+            name = QStringLiteral("older");
+            target = backupPath(name);
+            QVERIFY(writeAll(userIni(), QByteArray(256 * 1024, 'k')));
+        }
+#ifndef Q_OS_UNIX
+        if (fault == QLatin1String("full"))
+            QSKIP("needs a file-size limit");
+#endif
+        const QString vanished = QDir::cleanPath(m_dir.filePath(QStringLiteral("usb")));
+        QVERIFY(QDir().mkpath(vanished));
+        if (fault == QLatin1String("vanished"))
+            target = native(vanished) + QDir::separator() + name + QStringLiteral(".bindex");
+        const QStringList before = entries(backupDir());
+
+        DesktopRecorder desktop;
+        const bool stayedOpen = runBackup([&](frmBackup *dialog) {
+            if (fault == QLatin1String("vanished")) {
+                QVERIFY(dialog->dir1->setPath(vanished));
+                QVERIFY(QDir(vanished).removeRecursively());
+            }
+            typeName(dialog, name);
+            std::optional<MediumFull> full;
+            if (fault == QLatin1String("full"))
+                full.emplace();
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> { { QStringLiteral("Your user.ini file could not be backed up to ") + target
+                    + QStringLiteral("."),
+                16, QStringLiteral("Error") } }));
+        QCOMPARE(entries(backupDir()), before);
+        QCOMPARE(readAll(backupPath(QStringLiteral("older"))), OlderBackup);
+    }
+
+    void driveNotThere_saysSoAndKeepsDirectory()
+    {
+        const QString gone = native(m_dir.filePath(QStringLiteral("unplugged")));
+        DesktopRecorder desktop;
+        QVERIFY(runBackup([&](frmBackup *dialog) {
+            QList<DriveEntry> drives = dialog->drv1->drives();
+            drives.append({ gone, QString(), "vfat" });
+            dialog->drv1->setDrives(drives);
+            dialog->drv1->setFocus();
+            QTest::keyClick(dialog->drv1, Qt::Key_End);
+            QCOMPARE(dialog->drv1->drive(), gone);
+            QCOMPARE(dialog->dir1->path(), native(backupDir()));
+        }));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> {
+                { QStringLiteral("The Device is either unavailable or the Drive does not exist."), 16,
+                    QStringLiteral("Error") } }));
+    }
+
+    // Neither button is the default or the cancel button.
+    void enterAndEscape_closeNothing()
+    {
+        DesktopRecorder desktop;
+        QVERIFY(runBackup([](frmBackup *dialog) {
+            typeName(dialog, QStringLiteral("mybinds"));
+            const QList<QWidget *> controls
+                = { dialog->drv1, dialog->dir1, dialog->cmdOK, dialog->cmdCancel };
+            for (QWidget *w : controls) {
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+            for (QWidget *w : controls.mid(0, 2)) {
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_Return);
+            }
+        }));
+        QVERIFY(entries(backupDir()).isEmpty());
+        QVERIFY(desktop.messages.isEmpty());
+    }
+
+    void cancel_copiesNothing()
+    {
+        DesktopRecorder desktop;
+        QVERIFY(!runBackup([](frmBackup *dialog) {
+            typeName(dialog, QStringLiteral("mybinds"));
+            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        }));
+        QVERIFY(entries(backupDir()).isEmpty());
+        QVERIFY(desktop.messages.isEmpty());
+    }
+
+    void screenshot()
+    {
+        runBackup([](frmBackup *dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            typeName(dialog, QStringLiteral("mybinds"));
+            const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
+            QVERIFY(QDir().mkpath(directory));
+            QVERIFY(dialog->grab().save(directory + QStringLiteral("/frmBackup.png")));
+        });
+    }
+};
+
+QTEST_MAIN(tst_frmBackup)
+#include "tst_frmBackup.moc"

@@ -1,0 +1,350 @@
+#include "ui/frmFile.h"
+
+#include "core/UserIni.h"
+#include "core/mINIFile.h"
+#include "platform/AppDirectory.h"
+#include "platform/Desktop.h"
+#include "platform/DirectoryList.h"
+#include "platform/DriveList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace bindex;
+
+namespace {
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QList<frmFile *> openLocateDialogs()
+{
+    QList<frmFile *> open;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<frmFile *>(w); dialog && dialog->isVisible())
+            open << dialog;
+    }
+    return open;
+}
+
+} // namespace
+
+class tst_frmFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QWidget m_owner;
+    QPointer<frmFile> m_dialog;
+
+    QString appDir() const { return m_dir.filePath(QStringLiteral("app")); }
+    QString settingsFile() const { return native(appDir() + QStringLiteral("/Bindex.ini")); }
+
+    // A game directory holding user.ini, and one without it.
+    QString gameDir() const
+    {
+        return QDir::cleanPath(m_dir.filePath(QStringLiteral("America's Army/System")));
+    }
+    QString emptyDir() const { return QDir::cleanPath(m_dir.filePath(QStringLiteral("elsewhere"))); }
+
+    frmFile *open()
+    {
+        m_dialog = frmFile::ShowModeless(&m_owner);
+        return m_dialog;
+    }
+
+    frmFile *openAt(const QString &directory)
+    {
+        frmFile *dialog = open();
+        if (!dialog->dir1->setPath(directory))
+            qWarning("cannot open %s", qPrintable(directory));
+        return dialog;
+    }
+
+    void clickOK(frmFile *dialog)
+    {
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir().mkpath(gameDir()));
+        QVERIFY(QDir().mkpath(emptyDir()));
+        QVERIFY(writeAll(gameDir() + QStringLiteral("/user.ini"), "[Engine.Input]\r\nF=Fire\r\n"));
+        m_owner.show();
+    }
+
+    void init()
+    {
+        QDir().mkpath(appDir());
+        QFile::remove(appDir() + QStringLiteral("/Bindex.ini"));
+        SetApplicationDirectory(appDir());
+    }
+
+    void cleanup()
+    {
+        if (m_dialog)
+            delete m_dialog.data();
+        SetApplicationDirectory(QString());
+    }
+
+    void opens_withDesignedTextsFocusAndTabOrder()
+    {
+        frmFile *dialog = open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Locate user.ini"));
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lblDirectoryNotice"))->text(),
+            QStringLiteral(
+                "Please select the Drive and Directory to where your user.ini file is located. For "
+                "example: C:/Program Files/America's Army/System"));
+        QCOMPARE(dialog->txtFileName->text(), QStringLiteral("user.ini"));
+        QVERIFY(dialog->txtFileName->isReadOnly());
+        QCOMPARE(dialog->cmdOK->text(), QStringLiteral("&OK"));
+        QCOMPARE(dialog->cmdCancel->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(dialog->dir1->path(), native(QDir::currentPath()));
+        QCOMPARE(QApplication::focusWidget(), dialog->drv1);
+        QVERIFY(!dialog->isModal());
+
+        const QList<QWidget *> expected
+            = { dialog->dir1, dialog->cmdOK, dialog->cmdCancel, dialog->txtFileName, dialog->drv1 };
+        for (QWidget *next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        // Every control lies inside the window, the buttons included.
+        for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+
+    void fileMenuPathTwice_bringsTheOneDialogToTheFront()
+    {
+        QPointer<frmFile> first = open();
+        frmFile *second = frmFile::ShowModeless(&m_owner);
+        QCOMPARE(second, first);
+        QCOMPARE(openLocateDialogs().size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        frmFile *fresh = open();
+        QVERIFY(fresh->isVisible());
+        QCOMPARE(openLocateDialogs().size(), 1);
+    }
+
+    void ok_withUserIni_storesPathAndCloses()
+    {
+        DesktopRecorder desktop;
+        clickOK(openAt(gameDir()));
+        QVERIFY(m_dialog.isNull());
+        QVERIFY(desktop.messages.isEmpty());
+        const QString stored = native(gameDir()) + QDir::separator() + QStringLiteral("user.ini");
+        QCOMPARE(
+            ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), settingsFile()),
+            stored);
+        // The main window's next check finds it.
+        QVERIFY(RunUserIniCheck());
+        QCOMPARE(UserIniPath, stored);
+    }
+
+    void ok_laterLocateReplacesStoredPath()
+    {
+        const QString other = QDir::cleanPath(m_dir.filePath(QStringLiteral("other")));
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(writeAll(other + QStringLiteral("/user.ini"), "[Engine.Input]\r\n"));
+        clickOK(openAt(gameDir()));
+        clickOK(openAt(other));
+        QCOMPARE(
+            ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), settingsFile()),
+            native(other) + QDir::separator() + QStringLiteral("user.ini"));
+        QCOMPARE(readAll(settingsFile()).count("Path="), 1);
+    }
+
+    // The message names the file looked for; the separator is added even after a root.
+    void ok_withoutUserIni_saysSoAndWritesNothing_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::newRow("directory without user.ini") << emptyDir();
+        QTest::newRow("root") << QDir::rootPath();
+        QTest::newRow("user.ini that is a directory") << m_dir.filePath(QStringLiteral("odd"));
+    }
+    void ok_withoutUserIni_saysSoAndWritesNothing()
+    {
+        QFETCH(QString, directory);
+        if (QFileInfo::exists(QDir(directory).filePath(QStringLiteral("user.ini")))
+            && directory == QDir::rootPath())
+            QSKIP("this machine has a user.ini at its root");
+        QDir().mkpath(m_dir.filePath(QStringLiteral("odd/user.ini")));
+        DesktopRecorder desktop;
+        frmFile *dialog = openAt(directory);
+        clickOK(dialog);
+        const QString path = dialog->dir1->path();
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> { { path + QDir::separator() + QStringLiteral("user.ini does not exist."),
+                16, QStringLiteral("Error") } }));
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+
+        // Cancel after the failed OK writes nothing either.
+        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_dialog.isNull());
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+    }
+
+    // A settings file that cannot be written must not pass for a stored path. As root, only a path
+    // that cannot exist makes the write fail: a directory below a file, or a directory in its place.
+    void ok_settingsFileNotWritable_saysSoAndStaysOpen_data()
+    {
+        QTest::addColumn<QString>("applicationDirectory");
+        QTest::addColumn<bool>("directoryInPlace");
+        QTest::newRow("application directory below a file")
+            << m_dir.filePath(QStringLiteral("plain.txt/app")) << false;
+        QTest::newRow("directory named Bindex.ini") << m_dir.filePath(QStringLiteral("blocked")) << true;
+    }
+    void ok_settingsFileNotWritable_saysSoAndStaysOpen()
+    {
+        QFETCH(QString, applicationDirectory);
+        QFETCH(bool, directoryInPlace);
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("plain.txt")), "x"));
+        if (directoryInPlace)
+            QVERIFY(QDir().mkpath(applicationDirectory + QStringLiteral("/Bindex.ini")));
+        SetApplicationDirectory(applicationDirectory);
+
+        DesktopRecorder desktop;
+        clickOK(openAt(gameDir()));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> { { QStringLiteral("The settings file ") + SettingsFile()
+                    + QStringLiteral(" could not be written."),
+                16, QStringLiteral("Error") } }));
+        QVERIFY(m_dialog && m_dialog->isVisible());
+    }
+
+    void driveNotThere_saysSoAndKeepsDirectory()
+    {
+        frmFile *dialog = openAt(gameDir());
+        const QString gone = native(m_dir.filePath(QStringLiteral("unplugged")));
+        QList<DriveEntry> drives = dialog->drv1->drives();
+        drives.append({ gone, QStringLiteral("USB"), "vfat" });
+        dialog->drv1->setDrives(drives);
+
+        DesktopRecorder desktop;
+        dialog->drv1->setFocus();
+        QTest::keyClick(dialog->drv1, Qt::Key_End);
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> {
+                { QStringLiteral("The Device is either unavailable or the Drive does not exist."), 16,
+                    QStringLiteral("Error") } }));
+        QCOMPARE(dialog->drv1->drive(), gone);
+        QCOMPARE(dialog->dir1->path(), native(gameDir()));
+
+        // OK still goes by the directory list.
+        clickOK(dialog);
+        QVERIFY(m_dialog.isNull());
+        QCOMPARE(
+            ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), settingsFile()),
+            native(gameDir()) + QDir::separator() + QStringLiteral("user.ini"));
+    }
+
+    // The field is locked: accepted keys change nothing, refused ones beep. Enter and Escape are
+    // refused there and close nothing.
+    void nameField_keys_data()
+    {
+        QTest::addColumn<char>("key");
+        QTest::addColumn<int>("beeps");
+        const struct
+        {
+            const char *name;
+            char key;
+            int beeps;
+        } rows[] = { { "letter", 'q', 0 }, { "capital", 'Q', 0 }, { "digit", '7', 0 }, { "space", ' ', 0 },
+            { "]", ']', 0 }, { "^", '^', 0 }, { "_", '_', 0 }, { "`", '`', 0 }, { "backspace", '\b', 0 },
+            { ".", '.', 1 }, { "-", '-', 1 }, { "[", '[', 1 }, { "backslash", '\\', 1 }, { "Enter", '\r', 1 },
+            { "Escape", '\x1b', 1 } };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << row.key << row.beeps;
+    }
+    void nameField_keys()
+    {
+        QFETCH(char, key);
+        QFETCH(int, beeps);
+        frmFile *dialog = open();
+        DesktopRecorder desktop;
+        dialog->txtFileName->setFocus();
+        QTest::keyClick(dialog->txtFileName, key);
+        QCOMPARE(desktop.beeps, beeps);
+        QCOMPARE(dialog->txtFileName->text(), QStringLiteral("user.ini"));
+        QVERIFY(m_dialog && m_dialog->isVisible());
+        QVERIFY(desktop.messages.isEmpty());
+    }
+
+    // No button is the default or the cancel button: Enter and Escape on the lists do nothing, and
+    // Enter presses only a button that has the focus.
+    void enterAndEscape_pressNoButtonUnlessFocused()
+    {
+        DesktopRecorder desktop;
+        frmFile *dialog = openAt(emptyDir());
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        for (QWidget *w : { static_cast<QWidget *>(dialog->drv1), static_cast<QWidget *>(dialog->cmdOK) }) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(m_dialog && m_dialog->isVisible());
+        }
+        dialog->drv1->setFocus();
+        QTest::keyClick(dialog->drv1, Qt::Key_Return);
+        QVERIFY(desktop.messages.isEmpty());
+
+        dialog->cmdCancel->setFocus();
+        QTest::keyClick(dialog->cmdCancel, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_dialog.isNull());
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+    }
+
+    void closeBox_writesNothing()
+    {
+        frmFile *dialog = openAt(gameDir());
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_dialog.isNull());
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+    }
+
+    void screenshot()
+    {
+        frmFile *dialog = openAt(gameDir());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(directory));
+        QVERIFY(dialog->grab().save(directory + QStringLiteral("/frmFile.png")));
+    }
+};
+
+QTEST_MAIN(tst_frmFile)
+#include "tst_frmFile.moc"

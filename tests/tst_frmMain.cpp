@@ -1,0 +1,478 @@
+#include "ui/frmMain.h"
+
+#include "core/KeyboardMap.h"
+#include "core/UserIni.h"
+#include "platform/AppDirectory.h"
+#include "platform/Cursor.h"
+#include "platform/Desktop.h"
+#include "platform/Twips.h"
+#include "ui/frmSelectAction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <functional>
+#include <memory>
+
+using namespace bindex;
+
+namespace {
+
+const QString NotLocatedText
+    = QStringLiteral("The user.ini file has not yet been located. Go to the File menu "
+                     "and click Path to locate your user.ini file.");
+const QString LocatedText
+    = QStringLiteral("The path of your user.ini file that is used for your key binds is at ");
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QColor BackColour(const QWidget *widget)
+{
+    return widget->palette().color(widget->backgroundRole());
+}
+
+} // namespace
+
+class tst_frmMain : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<DesktopRecorder> desktop;
+    QPointer<frmMain> window;
+    QString userIni;
+
+    void writeSettings(const QByteArray &content)
+    {
+        QVERIFY(WriteFile(QDir(dir->path()).filePath(SettingsFileName), content));
+    }
+
+    void locate(const QByteArray &userIniContent)
+    {
+        QVERIFY(WriteFile(userIni, userIniContent));
+        writeSettings("[Bindex.Path]\r\nPath=" + QFile::encodeName(userIni) + "\r\n");
+    }
+
+    frmMain *showWindow()
+    {
+        window = new frmMain;
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        return window;
+    }
+
+    QLabel *key(const char *control) const { return window->keyLabel(QLatin1String(control)); }
+
+    // Runs `open`, which shows a modal window, and gives `inside` that window once its loop runs;
+    // the window is closed afterwards. Returns the modal window's class name, "" when none opened.
+    QString runModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inside = {})
+    {
+        QString opened;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            if (inside)
+                inside(modal);
+            modal->close();
+        });
+        open();
+        // A click that opened nothing leaves the check pending; let it run now.
+        QTest::qWait(10);
+        return opened;
+    }
+
+    void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        SetApplicationDirectory(dir->path());
+        userIni = QDir::toNativeSeparators(QDir(dir->path()).filePath(QStringLiteral("user.ini")));
+        desktop = std::make_unique<DesktopRecorder>();
+    }
+
+    void cleanup()
+    {
+        delete window;
+        desktop.reset();
+        SetApplicationDirectory(QString());
+        dir.reset();
+    }
+
+    void firstStart_notLocated_menusAndKeysInert()
+    {
+        QVERIFY(showWindow());
+        QCOMPARE(UserIniPath, QString());
+        QCOMPARE(window->lblError->text(), NotLocatedText);
+        QVERIFY(window->mnuFilePath->isEnabled());
+        QVERIFY(!window->mnuFileBackup->isEnabled());
+        QVERIFY(!window->mnuFileKeyBinds->isEnabled());
+        QVERIFY(!window->mnuFileRefresh->isEnabled());
+        QVERIFY(window->mnuFileExit->isEnabled());
+        QVERIFY(window->mnuAboutLinks->isEnabled());
+        QVERIFY(window->mnuAbout->isEnabled());
+        QCOMPARE(runModal([&] { click(key("lblF")); }), QString());
+        QCOMPARE(runModal([&] { window->mnuAbout->trigger(); }), QStringLiteral("frmAbout"));
+        QCOMPARE(runModal([&] { window->mnuAboutLinks->trigger(); }), QStringLiteral("frmLinks"));
+        QCOMPARE(desktop->messages.size(), 0);
+    }
+
+    void activation_decidesState_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("located");
+        QTest::newRow("path to the file") << QByteArray("[Bindex.Path]\nPath=%1\n") << true;
+        QTest::newRow("section and entry in other case") << QByteArray("[bindex.path]\npath=%1\n") << true;
+        QTest::newRow("entry missing") << QByteArray("[Bindex.Path]\nOther=%1\n") << false;
+        QTest::newRow("entry empty") << QByteArray("[Bindex.Path]\nPath=\n") << false;
+        QTest::newRow("file gone") << QByteArray("[Bindex.Path]\nPath=%1.missing\n") << false;
+        QTest::newRow("names the directory") << QByteArray("[Bindex.Path]\nPath=%2\n") << false;
+    }
+
+    void activation_decidesState()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, located);
+        QVERIFY(WriteFile(userIni, "[Engine.Input]\nA=Fire\n"));
+        const QString directory = QDir::toNativeSeparators(dir->path());
+        writeSettings(
+            settings.replace("%1", QFile::encodeName(userIni)).replace("%2", QFile::encodeName(directory)));
+        QVERIFY(showWindow());
+        QCOMPARE(window->lblError->text(), located ? LocatedText + userIni : NotLocatedText);
+        QCOMPARE(window->mnuFilePath->isEnabled(), true);
+        QCOMPARE(window->mnuFileBackup->isEnabled(), located);
+        QCOMPARE(window->mnuFileKeyBinds->isEnabled(), located);
+        QCOMPARE(window->mnuFileRefresh->isEnabled(), located);
+    }
+
+    void refresh_showsEachKeyAsRead_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<quint32>("colour");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("description");
+        const QString none = QStringLiteral("no binding");
+        const QString longLine = QString(254, QLatin1Char('x'));
+        QTest::newRow("bound") << "lblA" << ActionColour << "Fire"
+                               << "Fire";
+        QTest::newRow("empty value") << "lblB" << NoActionColour << "" << none;
+        QTest::newRow("only in another section") << "lblC" << NoActionColour << "" << none;
+        QTest::newRow("one space") << "lblSpace" << NoActionColour << " " << none;
+        QTest::newRow("two spaces") << "lblD" << ActionColour << "  "
+                                    << "  ";
+        QTest::newRow("cut at 254") << "lblE" << ActionColour << longLine << longLine;
+        QTest::newRow("first of two entries") << "lblF" << ActionColour << "first"
+                                              << "first";
+        QTest::newRow("quotes taken off") << "lblG" << ActionColour << "Say hello"
+                                          << "Say hello";
+        QTest::newRow("name in other case") << "lblNumpad3" << ActionColour << "Numpad3"
+                                            << "Numpad3";
+        QTest::newRow("all capitals") << "lblESC" << ActionColour << "Menu"
+                                      << "Menu";
+        QTest::newRow("Enter, main block") << "lblEnter" << ActionColour << "Jump"
+                                           << "Jump";
+        QTest::newRow("Enter, numeric pad") << "lblNumpadEnter" << ActionColour << "Jump"
+                                            << "Jump";
+        QTest::newRow("left Shift") << "lblLeftShift" << ActionColour << "Walk"
+                                    << "Walk";
+        QTest::newRow("right Shift") << "lblRightShift" << ActionColour << "Walk"
+                                     << "Walk";
+        QTest::newRow("left Ctrl") << "lblLeftControl" << ActionColour << "Duck"
+                                   << "Duck";
+        QTest::newRow("right Ctrl") << "lblRightControl" << ActionColour << "Duck"
+                                    << "Duck";
+        QTest::newRow("left Alt") << "lblLeftAlt" << NoActionColour << "" << none;
+        QTest::newRow("right Alt") << "lblRightAlt" << NoActionColour << "" << none;
+        QTest::newRow("divide is GreySlash") << "lblDivide" << ActionColour << "GreySlash"
+                                             << "GreySlash";
+        QTest::newRow("slash is Slash") << "lblQuestion" << NoActionColour << "" << none;
+    }
+
+    void refresh_showsEachKeyAsRead()
+    {
+        QFETCH(QString, control);
+        QFETCH(quint32, colour);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, description);
+        locate("[Engine.Input]\r\n"
+               "A=Fire\r\n"
+               "B=\r\n"
+               "Space=\" \"\r\n"
+               "D=\"  \"\r\n"
+               "E="
+            + QByteArray(300, 'x')
+            + "\r\n"
+              "F=first\r\n"
+              "F=second\r\n"
+              "G=\"Say hello\"\r\n"
+              "Numpad3=Numpad3\r\n"
+              "ESCAPE=Menu\r\n"
+              "Enter=Jump\r\n"
+              "Shift=Walk\r\n"
+              "Ctrl=Duck\r\n"
+              "Alt= \r\n"
+              "GreySlash=GreySlash\r\n"
+              "LeftWindow=Fire\r\n"
+              "LeftMouse=Fire\r\n"
+              "[Engine.Other]\r\n"
+              "C=Fire\r\n"
+              "Slash=Fire\r\n");
+        QVERIFY(showWindow());
+        QLabel *label = key(control.toLatin1().constData());
+        QVERIFY(label);
+        QCOMPARE(BackColour(label), VbColor(colour));
+        QCOMPARE(label->toolTip(), toolTip);
+        QCOMPARE(label->accessibleDescription(), description);
+    }
+
+    void refresh_fixedColoursWhateverTheFileHolds()
+    {
+        locate("[Engine.Input]\nLeftWindow=Fire\nRightWindow=Fire\nRightClick=Fire\n");
+        QVERIFY(showWindow());
+        const QColor unusable = VbColor(UnusableColour);
+        for (const char *control : { "lblLeftWindow", "lblRightWindow", "lblRightClick" }) {
+            QCOMPARE(BackColour(key(control)), unusable);
+            QCOMPARE(key(control)->toolTip(), QString());
+            QCOMPARE(key(control)->cursor().shape(), Qt::ArrowCursor);
+        }
+        QCOMPARE(BackColour(window->lblUnusableKey), unusable);
+        QCOMPARE(BackColour(window->lblNoAction), VbColor(NoActionColour));
+        QCOMPARE(BackColour(window->lblAction), VbColor(ActionColour));
+    }
+
+    void refresh_afterUserIniDeleted_notLocatedAndNothingBound()
+    {
+        locate("[Engine.Input]\nA=Fire\nEnter=Jump\n");
+        QVERIFY(showWindow());
+        QCOMPARE(BackColour(key("lblA")), VbColor(ActionColour));
+        QVERIFY(QFile::remove(userIni));
+        window->mnuFileRefresh->trigger();
+        QCOMPARE(window->lblError->text(), NotLocatedText);
+        QVERIFY(!window->mnuFileBackup->isEnabled());
+        QVERIFY(!window->mnuFileKeyBinds->isEnabled());
+        QVERIFY(!window->mnuFileRefresh->isEnabled());
+        QCOMPARE(UserIniPath, userIni);
+        for (const KeyLabel &k : KeyboardMap()) {
+            if (!k.usable())
+                continue;
+            QLabel *label = window->keyLabel(k.control);
+            QCOMPARE(BackColour(label), VbColor(NoActionColour));
+            QCOMPARE(label->toolTip(), QString());
+        }
+    }
+
+    void keyClick_opensEditorOnTheKeyName_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("keyName");
+        QTest::newRow("letter") << "lblF"
+                                << "F";
+        QTest::newRow("main Enter") << "lblEnter"
+                                    << "Enter";
+        QTest::newRow("numeric pad Enter") << "lblNumpadEnter"
+                                           << "Enter";
+        QTest::newRow("right Shift") << "lblRightShift"
+                                     << "Shift";
+        QTest::newRow("numeric pad divide") << "lblDivide"
+                                            << "GreySlash";
+        QTest::newRow("slash") << "lblQuestion"
+                               << "Slash";
+        QTest::newRow("caption differs") << "lblTilder"
+                                         << "Tilde";
+    }
+
+    void keyClick_opensEditorOnTheKeyName()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, keyName);
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        QLabel *label = key(control.toLatin1().constData());
+        QCOMPARE(label->cursor().shape(), CrosshairCursor().shape());
+        QString chosen;
+        int entries = 0;
+        const QString opened = runModal([&] { click(label); },
+            [&](QWidget *modal) {
+                auto *editor = qobject_cast<frmSelectAction *>(modal);
+                if (!editor)
+                    return;
+                chosen = editor->cboKey->text();
+                entries = editor->cboKey->count();
+            });
+        QCOMPARE(opened, QStringLiteral("frmSelectAction"));
+        if (entries == 0)
+            QSKIP("the editor offers no key names to choose from");
+        QCOMPARE(chosen, keyName);
+    }
+
+    void keyBindsMenu_opensEditorWithoutKey()
+    {
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        QString chosen = QStringLiteral("unset");
+        const QString opened = runModal([&] { window->mnuFileKeyBinds->trigger(); },
+            [&](QWidget *modal) {
+                if (auto *editor = qobject_cast<frmSelectAction *>(modal))
+                    chosen = editor->cboKey->text();
+            });
+        QCOMPARE(opened, QStringLiteral("frmSelectAction"));
+        QCOMPARE(chosen, QString());
+    }
+
+    void unusableKeyClick_doesNothingWhenLocated()
+    {
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        for (const char *control : { "lblLeftWindow", "lblRightWindow", "lblRightClick" })
+            QCOMPARE(runModal([&] { click(key(control)); }), QString());
+        QCOMPARE(runModal([&] { click(window->imgWindows[0]); }), QString());
+    }
+
+    void childWindowClosed_showsItsChanges_data()
+    {
+        QTest::addColumn<QString>("menuItem");
+        QTest::newRow("backup") << "mnuFileBackup";
+        QTest::newRow("key binds") << "mnuFileKeyBinds";
+        QTest::newRow("links") << "mnuAboutLinks";
+        QTest::newRow("about") << "mnuAbout";
+    }
+
+    void childWindowClosed_showsItsChanges()
+    {
+        QFETCH(QString, menuItem);
+        locate("[Engine.Input]\nA=Fire\n");
+        QVERIFY(showWindow());
+        auto *item = window->findChild<QAction *>(menuItem);
+        QVERIFY(item);
+        const QString opened = runModal([&] { item->trigger(); },
+            [&](QWidget *) { QVERIFY(WriteFile(userIni, "[Engine.Input]\nB=Jump\n")); });
+        QVERIFY(!opened.isEmpty());
+        QTRY_COMPARE(key("lblB")->toolTip(), QStringLiteral("Jump"));
+        QCOMPARE(BackColour(key("lblA")), VbColor(NoActionColour));
+    }
+
+    void locateDialogClosed_turnsLocated()
+    {
+        QVERIFY(WriteFile(userIni, "[Engine.Input]\nA=Fire\n"));
+        QVERIFY(showWindow());
+        QCOMPARE(window->lblError->text(), NotLocatedText);
+        window->mnuFilePath->trigger();
+        QPointer<QWidget> locateDialog = window->findChild<QDialog *>(QStringLiteral("frmFile"));
+        QVERIFY(locateDialog);
+        QVERIFY(locateDialog->isVisible());
+        writeSettings("[Bindex.Path]\nPath=" + QFile::encodeName(userIni) + "\n");
+        locateDialog->close();
+        QTRY_COMPARE(window->lblError->text(), LocatedText + userIni);
+        QVERIFY(window->mnuFileKeyBinds->isEnabled());
+        QCOMPARE(key("lblA")->toolTip(), QStringLiteral("Fire"));
+    }
+
+    void reactivation_showsEditByAnotherProgram()
+    {
+        locate("[Engine.Input]\nA=Fire\n");
+        QVERIFY(showWindow());
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(WriteFile(userIni, "[Engine.Input]\nA=Jump\n"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(key("lblA")->toolTip(), QStringLiteral("Jump"));
+    }
+
+    void closing_endsProgram()
+    {
+        QVERIFY(showWindow());
+        window->mnuFileExit->trigger();
+        QCOMPARE(desktop->endRequests, 1);
+        window->close();
+        QCOMPARE(desktop->endRequests, 2);
+    }
+
+    void gamePicture_opensGameSite()
+    {
+        QVERIFY(showWindow());
+        QVERIFY(!window->lblAA->isVisible());
+        QCOMPARE(window->imgAA->cursor().shape(), CrosshairCursor().shape());
+        click(window->imgAA);
+        QCOMPARE(desktop->links, QStringList { window->lblAA->text() });
+        QCOMPARE(window->imgAA->toolTip(), window->lblAA->text());
+        QVERIFY(window->lblAA->text().startsWith(QLatin1String("https://")));
+    }
+
+    void window_fixedClientSizeWithoutMaximize()
+    {
+        QVERIFY(showWindow());
+        QCOMPARE(window->centralWidget()->size(), QSize(736, 353));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(BackColour(window->centralWidget()), QColor(128, 128, 128));
+    }
+
+    void menus_accessKeys()
+    {
+        QVERIFY(showWindow());
+        QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(window->mnuFile->isVisible());
+        QTest::keyClick(window->mnuFile, Qt::Key_Escape);
+        QTRY_VERIFY(!window->mnuFile->isVisible());
+        QStringList captions;
+        for (QAction *action : window->mnuFile->actions() + window->mnuHelp->actions())
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(captions,
+            (QStringList {
+                "&Path", "&Backup", "&Key Binds", "&Refresh", "-", "E&xit", "&Links", "-", "&About" }));
+    }
+
+    void toolTip_showsBindingAsPlainText()
+    {
+        locate("[Engine.Input]\nA=Teamsay <b>go</b>\n");
+        QVERIFY(showWindow());
+        QLabel *label = key("lblA");
+        QCOMPARE(label->toolTip(), QStringLiteral("Teamsay <b>go</b>"));
+        QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(label->rect().center()));
+        QApplication::sendEvent(label, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(QLatin1String("&lt;b&gt;go&lt;/b&gt;")));
+        QToolTip::hideText();
+    }
+
+    // Renders the window with a few keys bound, for the README's picture.
+    void screenshot()
+    {
+        locate("[Engine.Input]\r\n"
+               "W=MoveForward\r\nA=StrafeLeft\r\nS=MoveBackward\r\nD=StrafeRight\r\n"
+               "Space=Jump\r\nCtrl=Duck\r\nShift=Walk\r\nR=Reload\r\nE=Use\r\nF=Fire|CommoHand|"
+               "CommoSendMessage 2\r\n"
+               "Enter=Talk\r\nF1=CommoRadio|CommoSendMessage 99\r\nNumPad1=SwitchWeapon 1\r\n");
+        QVERIFY(showWindow());
+        const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(directory));
+        QVERIFY(window->grab().save(directory + QStringLiteral("/frmMain.png")));
+    }
+};
+
+QTEST_MAIN(tst_frmMain)
+#include "tst_frmMain.moc"

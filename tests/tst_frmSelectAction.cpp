@@ -1,0 +1,726 @@
+#include "ui/frmSelectAction.h"
+
+#include "core/UserIni.h"
+#include "core/mINIFile.h"
+#include "platform/AppDirectory.h"
+#include "platform/Desktop.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
+
+using namespace bindex;
+
+namespace {
+
+// A profile as the game leaves it: other sections, an alias whose value holds "|", CRLF lines,
+// and a same-named entry in a later section that must never be touched.
+QByteArray UserIni(const QByteArray &fLine = "F=")
+{
+    QByteArray bytes = "; America's Army user profile\r\n"
+                       "[Engine.Engine]\r\n"
+                       "RenderDevice=D3DDrv.D3DRenderDevice\r\n"
+                       "\r\n"
+                       "[Engine.Input]\r\n"
+                       "Aliases[0]=(Command=\"Button bFire | Fire\",Alias=Fire)\r\n";
+    if (!fLine.isNull())
+        bytes += fLine + "\r\n";
+    bytes += "R=Reload\r\n"
+             "G=Jump\r\n"
+             "\r\n"
+             "[Engine.Player]\r\n"
+             "F=not this one\r\n";
+    return bytes;
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// user.ini in `directory` and the settings file that points at it in the application directory.
+struct Profile
+{
+    QTemporaryDir home;
+    QString userIni;
+
+    explicit Profile(const QByteArray &bytes, const QString &directory = QString())
+    {
+        userIni = QDir::toNativeSeparators(
+            (directory.isEmpty() ? home.path() : directory) + QStringLiteral("/user.ini"));
+        WriteBytes(userIni, bytes);
+        WriteBytes(home.filePath(QStringLiteral("Bindex.ini")),
+            "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n");
+        SetApplicationDirectory(home.path());
+    }
+    ~Profile() { SetApplicationDirectory(QString()); }
+
+    QByteArray bytes() const { return ReadBytes(userIni); }
+};
+
+ListCombo *Combo(QWidget *editor, const char *name)
+{
+    return editor->findChild<ListCombo *>(QLatin1String(name));
+}
+
+QPlainTextEdit *Text(QWidget *editor)
+{
+    return editor->findChild<QPlainTextEdit *>(QStringLiteral("txtText"));
+}
+
+QCheckBox *Radio(QWidget *editor)
+{
+    return editor->findChild<QCheckBox *>(QStringLiteral("chkRadio"));
+}
+
+QPushButton *Button(QWidget *editor, const char *name)
+{
+    return editor->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// The ten fields in the window's order, chkRadio as "0" or "1".
+QStringList Fields(QWidget *editor)
+{
+    QStringList fields;
+    for (const char *name :
+        { "cboKey", "cboActions", "cboActions2", "cboHand", "cboSquad", "cboVoice", "cboVoice2" })
+        fields << Combo(editor, name)->text();
+    fields << (Radio(editor)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    fields << Combo(editor, "cboText")->text() << Text(editor)->toPlainText();
+    return fields;
+}
+
+// Sets the fields as a user would choose them; the same layout as Fields().
+void SetFields(QWidget *editor, const QStringList &fields)
+{
+    const char *names[]
+        = { "cboKey", "cboActions", "cboActions2", "cboHand", "cboSquad", "cboVoice", "cboVoice2" };
+    for (int i = 0; i < 7; ++i) {
+        if (Combo(editor, names[i])->text() != fields[i])
+            QVERIFY2(Combo(editor, names[i])->setText(fields[i]), qPrintable(fields[i]));
+    }
+    Radio(editor)->setChecked(fields[7] == QLatin1String("1"));
+    QVERIFY(Combo(editor, "cboText")->setText(fields[8]));
+    Text(editor)->setPlainText(fields[9]);
+}
+
+QStringList NoFields(const QString &key = QString(), bool radio = false)
+{
+    return { key, QString(), QString(), QString(), QString(), QString(), QString(),
+        radio ? QStringLiteral("1") : QStringLiteral("0"), QString(), QString() };
+}
+
+// Opens the editor the way the main window does (the preset, then the modal show) and runs `body`
+// inside its modal loop once it is active. The editor is closed afterwards if `body` left it
+// open, so a failing check cannot leave the test waiting.
+void RunEditor(const QString &presetKey, const std::function<void(frmSelectAction *)> &body,
+    frmSelectAction *editor = nullptr)
+{
+    if (!editor)
+        editor = new frmSelectAction;
+    QPointer<frmSelectAction> open(editor);
+    if (!presetKey.isNull())
+        editor->cboKey->setText(presetKey);
+    QTimer::singleShot(0, editor, [open, body] {
+        // The activation may close the window at once, so wait on a guarded pointer.
+        (void)QTest::qWaitFor([&open] { return !open || !open->isVisible() || open->isActiveWindow(); });
+        if (open && open->isVisible() && open->isActiveWindow()) {
+            QCOMPARE(QApplication::activeModalWidget(), open.data());
+            body(open);
+        }
+        if (open && open->isVisible())
+            open->close();
+    });
+    editor->exec();
+}
+
+constexpr char WorkedExample[]
+    = "Fire|Reload|CommoHand|CommoSendMessage 2|CommoSquad|CommoSendMessage 13|CommoShout|"
+      "CommoSendMessage 3|CommoRadio|CommoSendMessage 99|Teamsay cover me";
+
+} // namespace
+
+class tst_frmSelectAction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { UserIniPath.clear(); }
+
+    void layout_placesEveryControl_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("place");
+
+        auto row = [](const char *name, const char *caption, int left, int top, int width, int height) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption)
+                                << TwipsRect(left, top, width, height);
+        };
+        row("cboKey", "", 1080, 120, 3255, 315);
+        row("cboActions", "", 1080, 600, 3255, 315);
+        row("cboActions2", "", 1080, 960, 3255, 315);
+        row("cboHand", "", 1080, 1320, 3255, 315);
+        row("cboSquad", "", 1080, 1680, 3255, 315);
+        row("cboVoice", "", 1080, 2040, 2415, 315);
+        row("chkRadio", "Radio", 3600, 2040, 735, 255);
+        row("cboVoice2", "", 1080, 2400, 3255, 315);
+        row("cboText", "", 1080, 2760, 3255, 315);
+        row("txtText", "", 1080, 3120, 3255, 645);
+        row("cmdOK", "&OK", 1560, 3960, 855, 375);
+        row("cmdClear", "C&lear", 2520, 3960, 855, 375);
+        row("cmdCancel", "&Cancel", 3480, 3960, 855, 375);
+        for (const auto &[index, caption, top] :
+            { std::tuple { 6, "Key:", 120 }, { 0, "Action #1:", 600 }, { 1, "Action #2:", 960 },
+                { 2, "Hand:", 1320 }, { 5, "Squad:", 1680 }, { 4, "Voice:", 2040 }, { 3, "Text:", 2760 } }) {
+            const QString name = QStringLiteral("lblAction_%1").arg(index);
+            QTest::newRow(qPrintable(name)) << name << QString::fromLatin1(caption)
+                                            << QRect(TwipsRect(120, top, 0, 0).topLeft(), QSize());
+        }
+    }
+
+    void layout_placesEveryControl()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, place);
+
+        frmSelectAction editor;
+        QCOMPARE(editor.windowTitle(), QStringLiteral("Key Binds"));
+        QCOMPARE(editor.size(), TwipsSize(4455, 4425));
+        QCOMPARE(editor.minimumSize(), editor.maximumSize());
+        QVERIFY(!(editor.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+
+        auto *control = editor.findChild<QWidget *>(name);
+        QVERIFY(control);
+        if (place.isEmpty())
+            QCOMPARE(control->pos(), place.topLeft());
+        else
+            QCOMPARE(control->geometry(), place);
+        if (auto *label = qobject_cast<QLabel *>(control))
+            QCOMPARE(label->text(), caption);
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            QCOMPARE(button->text(), caption);
+    }
+
+    void freshWindow_listsTabOrderAndFocus()
+    {
+        Profile profile(UserIni());
+        RunEditor(QString(), [](frmSelectAction *editor) {
+            const QList<std::pair<const char *, int>> lists
+                = { { "cboKey", 147 }, { "cboActions", 85 }, { "cboActions2", 85 }, { "cboHand", 9 },
+                      { "cboSquad", 19 }, { "cboVoice", 4 }, { "cboVoice2", 31 }, { "cboText", 4 } };
+            for (const auto &[name, count] : lists) {
+                ListCombo *box = Combo(editor, name);
+                QCOMPARE(box->count(), count);
+                QCOMPARE(box->itemText(0), QString());
+                QVERIFY(!box->isEditable());
+            }
+            QCOMPARE(Combo(editor, "cboVoice")->itemText(3), QStringLiteral("Whisper"));
+            QCOMPARE(Combo(editor, "cboText")->itemText(1), QStringLiteral("Teamsay"));
+            QCOMPARE(Fields(editor), NoFields());
+            QCOMPARE(Radio(editor)->toolTip(), QStringLiteral("Check this box to return to Radio"));
+            QCOMPARE(Text(editor)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+            QCOMPARE(QApplication::focusWidget(), editor->cboKey);
+            const QStringList order = { QStringLiteral("cboActions"), QStringLiteral("cboActions2"),
+                QStringLiteral("cboHand"), QStringLiteral("cboSquad"), QStringLiteral("cboVoice"),
+                QStringLiteral("cboVoice2"), QStringLiteral("cboText"), QStringLiteral("txtText"),
+                QStringLiteral("cmdOK"), QStringLiteral("cmdClear"), QStringLiteral("cmdCancel"),
+                QStringLiteral("chkRadio"), QStringLiteral("cboKey") };
+            for (const QString &next : order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget()->objectName(), next);
+            }
+        });
+    }
+
+    void loading_setsFieldsFromStoredLine_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QByteArray>("fLine");
+        QTest::addColumn<QStringList>("fields");
+
+        const QString f = QStringLiteral("F");
+        QTest::newRow("worked example")
+            << f << QByteArray("F=") + WorkedExample
+            << QStringList { f, QStringLiteral("Fire"), QStringLiteral("Reload"), QStringLiteral("Stop"),
+                   QStringLiteral("Hit the dirt!"), QStringLiteral("Shout"), QStringLiteral("Cover Me"),
+                   QStringLiteral("1"), QStringLiteral("Teamsay"), QStringLiteral("cover me") };
+        QTest::newRow("empty entry") << f << QByteArray("F=") << NoFields(f);
+        QTest::newRow("no entry") << f << QByteArray() << NoFields(f);
+        QTest::newRow("no key chosen") << QString() << QByteArray("F=Fire") << NoFields();
+        QTest::newRow("key named in other case")
+            << QStringLiteral("f") << QByteArray("f = fire | CommoHand|CommoSendMessage 3")
+            << QStringList { f, QStringLiteral("Fire"), {}, QStringLiteral("Get Down"), {}, {}, {},
+                   QStringLiteral("0"), {}, {} };
+    }
+
+    void loading_setsFieldsFromStoredLine()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QByteArray, fLine);
+        QFETCH(QStringList, fields);
+
+        Profile profile(UserIni(fLine));
+        DesktopRecorder desktop;
+        QStringList shown;
+        RunEditor(preset, [&](frmSelectAction *editor) { shown = Fields(editor); });
+        QCOMPARE(shown, fields);
+        QCOMPARE(desktop.messages, QList<ShownMessage>());
+        QCOMPARE(profile.bytes(), UserIni(fLine));
+    }
+
+    void keyChange_discardsEditsAndKeepsRadio()
+    {
+        Profile profile(UserIni("F=|CommoRadio|CommoSendMessage 8|CommoRadio|CommoSendMessage 99"));
+        QStringList first, second;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            first = Fields(editor);
+            Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
+            Combo(editor, "cboText")->setText(QStringLiteral("Say"));
+            Text(editor)->setPlainText(QStringLiteral("unsaved"));
+            // The user's choice of another key, from the keyboard.
+            editor->cboKey->setFocus();
+            QTest::keyClick(editor->cboKey, Qt::Key_Down);
+            second = Fields(editor);
+        });
+        QCOMPARE(first,
+            (QStringList { QStringLiteral("F"), {}, {}, {}, {}, QStringLiteral("Radio"),
+                QStringLiteral("Roger"), QStringLiteral("1"), {}, {} }));
+        QStringList expected = NoFields(QStringLiteral("G"), true);
+        expected[1] = QStringLiteral("Jump");
+        QCOMPARE(second, expected);
+    }
+
+    void preset_loadsTwiceAndEndsAsStored()
+    {
+        Profile profile(UserIni("F=Fire"));
+        // The main window last read another path; the editor's activation reads the current one.
+        QTemporaryDir old;
+        const QString oldIni = old.filePath(QStringLiteral("user.ini"));
+        WriteBytes(oldIni, "[Engine.Input]\r\nF=Jump|Reload|CommoHand|CommoSendMessage 1\r\n");
+        UserIniPath = oldIni;
+
+        auto *editor = new frmSelectAction;
+        editor->cboKey->setText(QStringLiteral("F"));
+        const QStringList atPreset = Fields(editor);
+        QStringList atActivation;
+        RunEditor(
+            QString(), [&](frmSelectAction *e) { atActivation = Fields(e); }, editor);
+
+        QCOMPARE(atPreset,
+            (QStringList { QStringLiteral("F"), QStringLiteral("Jump"), QStringLiteral("Reload"),
+                QStringLiteral("Move Out"), {}, {}, {}, QStringLiteral("0"), {}, {} }));
+        QStringList stored = NoFields(QStringLiteral("F"));
+        stored[1] = QStringLiteral("Fire");
+        QCOMPARE(atActivation, stored);
+        QCOMPARE(UserIniPath, profile.userIni);
+    }
+
+    void notLocated_closesSilently_data()
+    {
+        QTest::addColumn<bool>("removeSettings");
+        QTest::newRow("settings file removed") << true;
+        QTest::newRow("user.ini removed") << false;
+    }
+
+    void notLocated_closesSilently()
+    {
+        QFETCH(bool, removeSettings);
+
+        Profile profile(UserIni("F=Fire"));
+        UserIniPath = profile.userIni; // as the main window read it while still located
+        QVERIFY(QFile::remove(
+            removeSettings ? profile.home.filePath(QStringLiteral("Bindex.ini")) : profile.userIni));
+        DesktopRecorder desktop;
+        auto *editor = new frmSelectAction;
+        QPointer<frmSelectAction> open(editor);
+        bool stayedOpen = false;
+        RunEditor(
+            QStringLiteral("F"), [&](frmSelectAction *) { stayedOpen = true; }, editor);
+        QVERIFY(!stayedOpen);
+        QTRY_VERIFY(open.isNull());
+        QCOMPARE(desktop.messages, QList<ShownMessage>());
+        if (!removeSettings)
+            QVERIFY(!QFile::exists(profile.userIni));
+    }
+
+    void ok_writesComposedLineAndCloses_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QByteArray>("fLine");
+
+        QStringList hand = NoFields(QStringLiteral("F"));
+        hand[1] = QStringLiteral("Fire");
+        hand[3] = QStringLiteral("Stop");
+        QTest::newRow("action and hand signal") << hand << QByteArray("F=Fire|CommoHand|CommoSendMessage 2");
+        QTest::newRow("key alone") << NoFields(QStringLiteral("F"), true) << QByteArray("F=");
+        QStringList voice = NoFields(QStringLiteral("F"), true);
+        voice[5] = QStringLiteral("Whisper");
+        voice[6] = QStringLiteral("Medic! [Position]");
+        QTest::newRow("voice with radio return")
+            << voice << QByteArray("F=|CommoWhisper|CommoSendMessage 32|CommoRadio|CommoSendMessage 99");
+        QTest::newRow("every field") << QStringList { QStringLiteral("F"), QStringLiteral("Fire"),
+            QStringLiteral("Reload"), QStringLiteral("Stop"), QStringLiteral("Hit the dirt!"),
+            QStringLiteral("Shout"), QStringLiteral("Cover Me"), QStringLiteral("1"),
+            QStringLiteral("Teamsay"), QStringLiteral("cover me") }
+                                     << QByteArray("F=") + WorkedExample;
+        QTest::newRow("squad, radio voice without return, global text")
+            << QStringList { QStringLiteral("F"), QStringLiteral("SetIndex 2"), {}, {},
+                   QStringLiteral("Squad, form up!"), QStringLiteral("Radio"), QStringLiteral("Roger"),
+                   QStringLiteral("0"), QStringLiteral("Globalsay"), QStringLiteral("gg") }
+            << QByteArray(
+                   "F=SetIndex 2|CommoSquad|CommoSendMessage 1|CommoRadio|CommoSendMessage 8|Globalsay gg");
+        QStringList text = NoFields(QStringLiteral("F"));
+        text[8] = QStringLiteral("Say");
+        text[9] = QStringLiteral("need\nammo\nnow");
+        QTest::newRow("text with line breaks") << text << QByteArray("F=|Say need ammo now");
+        text[9] = QStringLiteral("need\u00a0ammo");
+        QTest::newRow("text with a no-break space")
+            << text << QByteArray("F=|Say need") + QStringLiteral("\u00a0").toLocal8Bit() + "ammo";
+    }
+
+    void ok_writesComposedLineAndCloses()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QByteArray, fLine);
+
+        Profile profile(UserIni());
+        DesktopRecorder desktop;
+        auto *editor = new frmSelectAction;
+        QPointer<frmSelectAction> open(editor);
+        RunEditor(
+            QStringLiteral("F"),
+            [&](frmSelectAction *e) {
+                SetFields(e, fields);
+                Button(e, "cmdOK")->click();
+            },
+            editor);
+        QCOMPARE(desktop.messages, QList<ShownMessage>());
+        QCOMPARE(profile.bytes(), UserIni(fLine));
+        QTRY_VERIFY(open.isNull());
+    }
+
+    void check_failureShowsMessageAndWritesNothing_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("focus");
+
+        const QString f = QStringLiteral("F");
+        auto with = [](QStringList fields, int index, const char *value) {
+            fields[index] = QLatin1String(value);
+            return fields;
+        };
+        QTest::newRow("no key, voice command alone")
+            << with(NoFields(), 6, "Cover Me")
+            << QStringLiteral("Please select a key to assign these key binds to.") << 16
+            << QStringLiteral("txtText");
+        QTest::newRow("voice command without channel")
+            << with(NoFields(f), 6, "Cover Me") << QStringLiteral("Please select a voice command.") << 64
+            << QStringLiteral("cboVoice");
+        QTest::newRow("channel without voice command")
+            << with(NoFields(f), 5, "Shout") << QStringLiteral("Please select a voice command.") << 64
+            << QStringLiteral("cboVoice2");
+        QTest::newRow("text channel without text")
+            << with(NoFields(f), 8, "Say") << QStringLiteral("Please enter your custom text.") << 64
+            << QStringLiteral("txtText");
+        QTest::newRow("text without channel")
+            << with(NoFields(f), 9, " ") << QStringLiteral("Please select a custom action.") << 64
+            << QStringLiteral("cboText");
+        QTest::newRow("action #2 without action #1")
+            << with(NoFields(f), 2, "Reload")
+            << QStringLiteral("Please select action #1 before creating another action.") << 64
+            << QStringLiteral("cboActions");
+    }
+
+    void check_failureShowsMessageAndWritesNothing()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        QFETCH(int, style);
+        QFETCH(QString, focus);
+
+        Profile profile(UserIni("F=Jump"));
+        DesktopRecorder desktop;
+        bool stayedOpen = false;
+        QStringList after;
+        QString focused;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            SetFields(editor, fields);
+            Text(editor)->setFocus();
+            Button(editor, "cmdOK")->click();
+            stayedOpen = editor->isVisible();
+            after = Fields(editor);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        });
+        QCOMPARE(desktop.messages, (QList<ShownMessage> { { message, style, QStringLiteral("Error") } }));
+        QVERIFY(stayedOpen);
+        QCOMPARE(after, fields);
+        QCOMPARE(focused, focus);
+        QCOMPARE(profile.bytes(), UserIni("F=Jump"));
+    }
+
+    void check_correctedAfterFailure_writesOnce()
+    {
+        Profile profile(UserIni());
+        DesktopRecorder desktop;
+        QByteArray afterFailure;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            Combo(editor, "cboActions2")->setText(QStringLiteral("Reload"));
+            Button(editor, "cmdOK")->click();
+            Button(editor, "cmdOK")->click();
+            afterFailure = profile.bytes();
+            Combo(editor, "cboActions")->setText(QStringLiteral("Reload"));
+            Button(editor, "cmdOK")->click();
+        });
+        QCOMPARE(afterFailure, UserIni());
+        QCOMPARE(desktop.messages.size(), 2);
+        QCOMPARE(profile.bytes(), UserIni("F=Reload|Reload"));
+    }
+
+    void messageBoxClosed_keepsEdits()
+    {
+        Profile profile(UserIni("F=Jump"));
+        // No recorder: a real message box takes the activation and hands it back when it closes.
+        QString boxText;
+        QStringList before, after;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            Combo(editor, "cboActions")->setText(QString());
+            Combo(editor, "cboActions2")->setText(QStringLiteral("Reload"));
+            before = Fields(editor);
+            QTimer::singleShot(0, [&boxText] {
+                (void)QTest::qWaitFor(
+                    [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); });
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    boxText = box->text();
+                    box->accept();
+                }
+            });
+            Button(editor, "cmdOK")->click();
+            // What a window manager does when the box goes away.
+            editor->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(editor));
+            after = Fields(editor);
+        });
+        QCOMPARE(boxText, QStringLiteral("Please select action #1 before creating another action."));
+        QCOMPARE(after, before);
+        QCOMPARE(profile.bytes(), UserIni("F=Jump"));
+    }
+
+    void clear_emptiesFieldsButKeyAndRadio()
+    {
+        Profile profile(UserIni(QByteArray("F=") + WorkedExample));
+        QStringList cleared, clearedAgain;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            QTest::keyClick(editor, Qt::Key_L, Qt::AltModifier);
+            // An access key clicks its button after a short press animation.
+            QTRY_COMPARE(Fields(editor).at(1), QString());
+            cleared = Fields(editor);
+            Button(editor, "cmdClear")->click();
+            clearedAgain = Fields(editor);
+        });
+        QCOMPARE(cleared, NoFields(QStringLiteral("F"), true));
+        QCOMPARE(clearedAgain, cleared);
+        QCOMPARE(profile.bytes(), UserIni(QByteArray("F=") + WorkedExample));
+    }
+
+    void closingWithoutOK_writesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << QStringLiteral("cancel");
+        QTest::newRow("Alt+C") << QStringLiteral("alt+c");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("close box") << QStringLiteral("close");
+        QTest::newRow("Clear, then Cancel") << QStringLiteral("clear");
+    }
+
+    void closingWithoutOK_writesNothing()
+    {
+        QFETCH(QString, how);
+
+        Profile profile(UserIni("F=Jump"));
+        auto *editor = new frmSelectAction;
+        QPointer<frmSelectAction> open(editor);
+        bool closed = false;
+        RunEditor(
+            QStringLiteral("F"),
+            [&](frmSelectAction *e) {
+                Combo(e, "cboActions")->setText(QStringLiteral("Fire"));
+                if (how == QLatin1String("cancel")) {
+                    Button(e, "cmdCancel")->click();
+                } else if (how == QLatin1String("alt+c")) {
+                    QTest::keyClick(e, Qt::Key_C, Qt::AltModifier);
+                } else if (how == QLatin1String("escape")) {
+                    QTest::keyClick(Combo(e, "cboActions"), Qt::Key_Escape);
+                } else if (how == QLatin1String("close")) {
+                    e->close();
+                } else {
+                    Button(e, "cmdClear")->click();
+                    Button(e, "cmdCancel")->click();
+                }
+                QPointer<frmSelectAction> self(e);
+                closed = QTest::qWaitFor([&self] { return !self || !self->isVisible(); });
+            },
+            editor);
+        QVERIFY(closed);
+        QTRY_VERIFY(open.isNull());
+        QCOMPARE(profile.bytes(), UserIni("F=Jump"));
+    }
+
+    void keyboardAlone_bindsAKey()
+    {
+        Profile profile(UserIni());
+        auto *editor = new frmSelectAction;
+        QPointer<frmSelectAction> open(editor);
+        RunEditor(
+            QString(),
+            [&](frmSelectAction *e) {
+                auto type = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+                auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+                type(QStringLiteral("f"));
+                QCOMPARE(e->cboKey->text(), QStringLiteral("F"));
+                tab();
+                type(QStringLiteral("fire"));
+                tab();
+                tab();
+                type(QStringLiteral("st"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            },
+            editor);
+        QTRY_VERIFY(open.isNull());
+        QCOMPARE(profile.bytes(), UserIni("F=Fire|CommoHand|CommoSendMessage 2"));
+    }
+
+    void saveFailure_keepsEditorOpenAndFields_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("user.ini replaced by a directory") << QStringLiteral("directory");
+        QTest::newRow("its directory replaced by a file") << QStringLiteral("parent");
+        QTest::newRow("disk full") << QStringLiteral("full");
+    }
+
+    void saveFailure_keepsEditorOpenAndFields()
+    {
+        QFETCH(QString, fault);
+
+        QTemporaryDir place;
+        const QString games = place.filePath(QStringLiteral("games"));
+        QVERIFY(QDir().mkpath(games));
+        struct Unmount
+        {
+            QString point;
+            ~Unmount()
+            {
+#ifdef Q_OS_LINUX
+                if (!point.isEmpty())
+                    umount2(QFile::encodeName(point).constData(), MNT_DETACH);
+#endif
+            }
+        } unmount;
+        if (fault == QLatin1String("full")) {
+#ifdef Q_OS_LINUX
+            if (mount("bindex-test", QFile::encodeName(games).constData(), "tmpfs", 0, "size=16k") != 0)
+                QSKIP("no small file system can be mounted here");
+            unmount.point = games;
+#else
+            QSKIP("no small file system can be mounted here");
+#endif
+        }
+
+        Profile profile(UserIni("F=Jump"), games);
+        QVERIFY(profile.bytes() == UserIni("F=Jump"));
+        DesktopRecorder desktop;
+        QStringList before, after;
+        bool stayedOpen = false;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            QStringList fields = Fields(editor);
+            fields[3] = QStringLiteral("Stop");
+            fields[9] = QStringLiteral("not written");
+            fields[8] = QStringLiteral("Teamsay");
+            SetFields(editor, fields);
+            before = Fields(editor);
+
+            if (fault == QLatin1String("directory")) {
+                QVERIFY(QFile::remove(profile.userIni));
+                QVERIFY(QDir().mkdir(profile.userIni));
+            } else if (fault == QLatin1String("parent")) {
+                QVERIFY(QDir(games).removeRecursively());
+                QVERIFY(WriteBytes(games, "not a directory"));
+            } else {
+                // Fill what is left of the small file system.
+                QFile filler(games + QStringLiteral("/filler"));
+                QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+                const QByteArray block(512, 'x');
+                while (filler.write(block) == block.size()) { }
+            }
+
+            Button(editor, "cmdOK")->click();
+            stayedOpen = editor->isVisible();
+            after = Fields(editor);
+        });
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> {
+                { QStringLiteral("Your key binds could not be saved to ") + profile.userIni, 16,
+                    QStringLiteral("Error") } }));
+        QVERIFY(stayedOpen);
+        QCOMPARE(after, before);
+        if (fault == QLatin1String("full"))
+            QCOMPARE(profile.bytes(), UserIni("F=Jump"));
+    }
+
+    void externalChangeBeforeSave_isKept()
+    {
+        Profile profile(UserIni("F=Jump"));
+        const QByteArray changed
+            = UserIni("F=Jump").replace("R=Reload", "R=Reload|Fire") + "[Added]\r\nBy=other\r\n";
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            // Another program saves user.ini while the editor shows F's binding.
+            QVERIFY(WriteBytes(profile.userIni, changed));
+            Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
+            Button(editor, "cmdOK")->click();
+        });
+        QCOMPARE(profile.bytes(), QByteArray(changed).replace("F=Jump", "F=Fire"));
+    }
+
+    // Renders the editor with a key's binding loaded, for the documentation's picture.
+    void screenshot()
+    {
+        Profile profile(UserIni(QByteArray("F=") + WorkedExample));
+        const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(directory));
+        bool saved = false;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            saved = editor->grab().save(directory + QStringLiteral("/frmSelectAction.png"));
+        });
+        QVERIFY(saved);
+    }
+};
+
+QTEST_MAIN(tst_frmSelectAction)
+#include "tst_frmSelectAction.moc"

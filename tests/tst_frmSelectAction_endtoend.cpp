@@ -1,0 +1,115 @@
+// The typical edit, from a click on the on-screen keyboard to the bytes of user.ini and back to the
+// keyboard.
+
+#include "ui/frmMain.h"
+#include "ui/frmSelectAction.h"
+
+#include "core/KeyboardMap.h"
+#include "core/UserIni.h"
+#include "platform/AppDirectory.h"
+#include "platform/Desktop.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace bindex;
+
+namespace {
+
+const QByteArray Before = "; America's Army user profile\r\n"
+                          "[Engine.Engine]\r\n"
+                          "RenderDevice=D3DDrv.D3DRenderDevice\r\n"
+                          "\r\n"
+                          "[Engine.Input]\r\n"
+                          "Aliases[0]=(Command=\"Button bFire | Fire\",Alias=Fire)\r\n"
+                          "F=\r\n"
+                          "R=Reload\r\n"
+                          "\r\n"
+                          "[Engine.Player]\r\n"
+                          "F=not this one\r\n";
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_frmSelectAction_endtoend : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyClick_composeAndOK_showsNewBindingOnKeyboard()
+    {
+        QTemporaryDir dir;
+        const QString userIni = QDir::toNativeSeparators(dir.filePath(QStringLiteral("user.ini")));
+        QVERIFY(WriteBytes(userIni, Before));
+        QVERIFY(WriteBytes(dir.filePath(QStringLiteral("Bindex.ini")),
+            "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n"));
+        SetApplicationDirectory(dir.path());
+        DesktopRecorder desktop;
+
+        auto *window = new frmMain;
+        QPointer<frmMain> main(window);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QLabel *keyF = window->keyLabel(QLatin1String("lblF"));
+        QVERIFY(keyF);
+        QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), VbColor(NoActionColour));
+
+        QPointer<frmSelectAction> editor;
+        QString presetKey;
+        QTimer::singleShot(0, this, [&] {
+            (void)QTest::qWaitFor([&] {
+                editor = qobject_cast<frmSelectAction *>(QApplication::activeModalWidget());
+                return editor && editor->isActiveWindow();
+            });
+            if (!editor)
+                return;
+            presetKey = editor->cboKey->text();
+            auto *actions = editor->findChild<ListCombo *>(QStringLiteral("cboActions"));
+            auto *hand = editor->findChild<ListCombo *>(QStringLiteral("cboHand"));
+            actions->setFocus();
+            QTest::keyClicks(actions, QStringLiteral("fire"));
+            hand->setFocus();
+            QTest::keyClicks(hand, QStringLiteral("stop"));
+            auto *ok = editor->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+            if (editor && editor->isVisible())
+                editor->close();
+        });
+        QTest::mouseClick(keyF, Qt::LeftButton, {}, keyF->rect().center());
+
+        QCOMPARE(presetKey, QStringLiteral("F"));
+        QTRY_VERIFY(editor.isNull());
+        QCOMPARE(desktop.messages, QList<ShownMessage>());
+        QByteArray after = Before;
+        after.replace("\r\nF=\r\n", "\r\nF=Fire|CommoHand|CommoSendMessage 2\r\n");
+        QCOMPARE(ReadBytes(userIni), after);
+        QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), VbColor(ActionColour));
+        QCOMPARE(keyF->toolTip(), QStringLiteral("Fire|CommoHand|CommoSendMessage 2"));
+
+        delete main;
+        SetApplicationDirectory(QString());
+    }
+};
+
+QTEST_MAIN(tst_frmSelectAction_endtoend)
+#include "tst_frmSelectAction_endtoend.moc"

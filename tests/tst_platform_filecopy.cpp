@@ -1,0 +1,155 @@
+#include "platform/FileCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace bindex;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Every byte value, both line-break styles, NULs, and no line break at the end; larger than one
+// read of the copy so that the pieces must join up.
+QByteArray awkwardBytes()
+{
+    QByteArray bytes("[Engine.Input]\r\nF=Fire|CommoHand\nG=\r\n");
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    while (bytes.size() < 200 * 1024)
+        bytes.append(bytes.left(4099));
+    return bytes + QByteArray("\x00tail", 5);
+}
+
+QStringList entries(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class tst_platform_filecopy : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir dir(m_dir.path());
+        for (const QString &name : entries(m_dir.path()))
+            QFileInfo(dir.filePath(name)).isDir() ? (void)QDir(dir.filePath(name)).removeRecursively()
+                                                  : (void)dir.remove(name);
+    }
+
+    void copy_isByteForByteAndReplacesALongerTarget()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("user.ini"));
+        const QString target = m_dir.filePath(QStringLiteral("mybinds.bindex"));
+        QVERIFY(writeAll(source, awkwardBytes()));
+        QVERIFY(writeAll(target, QByteArray(300 * 1024, 'x')));
+        QVERIFY(FileCopy(source, target));
+        QCOMPARE(readAll(target), awkwardBytes());
+        QCOMPARE(readAll(source), awkwardBytes());
+        QCOMPARE(entries(m_dir.path()),
+            (QStringList { QStringLiteral("mybinds.bindex"), QStringLiteral("user.ini") }));
+    }
+
+    void copy_ofEmptyFileGivesEmptyFile()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("user.ini"));
+        const QString target = m_dir.filePath(QStringLiteral("empty.bindex"));
+        QVERIFY(writeAll(source, QByteArray()));
+        QVERIFY(FileCopy(source, target));
+        QVERIFY(QFileInfo(target).isFile());
+        QCOMPARE(QFileInfo(target).size(), 0);
+    }
+
+    // Every failure gives false and leaves what was at the target as it was, with nothing beside it.
+    void copy_failureLeavesOlderTarget_data()
+    {
+        QTest::addColumn<QString>("sourceName");
+        QTest::addColumn<QString>("targetName");
+        QTest::newRow("source gone") << QStringLiteral("missing.ini") << QStringLiteral("old.bindex");
+        QTest::newRow("source is a directory") << QStringLiteral("sub") << QStringLiteral("old.bindex");
+        QTest::newRow("target directory gone")
+            << QStringLiteral("user.ini") << QStringLiteral("gone/new.bindex");
+        QTest::newRow("target below a file")
+            << QStringLiteral("user.ini") << QStringLiteral("user.ini/new.bindex");
+        QTest::newRow("target is a directory") << QStringLiteral("user.ini") << QStringLiteral("sub");
+        QTest::newRow("no source") << QString() << QStringLiteral("old.bindex");
+        QTest::newRow("no target") << QStringLiteral("user.ini") << QString();
+    }
+    void copy_failureLeavesOlderTarget()
+    {
+        QFETCH(QString, sourceName);
+        QFETCH(QString, targetName);
+        const QByteArray older("[Engine.Input]\r\nF=Jump\r\n");
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("user.ini")), awkwardBytes()));
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("old.bindex")), older));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("sub/inside")));
+        const QStringList before = entries(m_dir.path());
+
+        const QString source = sourceName.isEmpty() ? QString() : m_dir.filePath(sourceName);
+        const QString target = targetName.isEmpty() ? QString() : m_dir.filePath(targetName);
+        QVERIFY(!FileCopy(source, target));
+
+        QCOMPARE(entries(m_dir.path()), before);
+        QCOMPARE(readAll(m_dir.filePath(QStringLiteral("old.bindex"))), older);
+        QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("sub/inside"))).isDir());
+    }
+
+    // A medium that fills up during the copy: the file-size limit makes every write beyond it fail,
+    // as a full disk does, also for a test that runs as root.
+    void copy_ontoFullMediumLeavesOlderTarget()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs a file-size limit");
+#else
+        const QString source = m_dir.filePath(QStringLiteral("user.ini"));
+        const QString target = m_dir.filePath(QStringLiteral("mybinds.bindex"));
+        const QByteArray older("[Engine.Input]\r\nF=Jump\r\n");
+        QVERIFY(writeAll(source, awkwardBytes()));
+        QVERIFY(writeAll(target, older));
+
+        rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool copied = FileCopy(source, target);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!copied);
+        QCOMPARE(readAll(target), older);
+        QCOMPARE(entries(m_dir.path()),
+            (QStringList { QStringLiteral("mybinds.bindex"), QStringLiteral("user.ini") }));
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_platform_filecopy)
+#include "tst_platform_filecopy.moc"

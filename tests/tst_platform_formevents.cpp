@@ -1,0 +1,75 @@
+#include "platform/FormEvents.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace bindex;
+
+class tst_platform_formevents : public QObject
+{
+    Q_OBJECT
+
+    QStringList calls;
+
+    FormEvents *watch(QWidget *form)
+    {
+        return new FormEvents(form, {[this] { calls << QStringLiteral("Activate"); },
+                                     [this] { calls << QStringLiteral("GotFocus"); },
+                                     [this] { calls << QStringLiteral("Unload"); }});
+    }
+
+private slots:
+    void init() { calls.clear(); }
+
+    void activation_runsActivateThenGotFocus()
+    {
+        QWidget form;
+        watch(&form);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_COMPARE(calls.mid(0, 2), (QStringList{QStringLiteral("Activate"), QStringLiteral("GotFocus")}));
+    }
+
+    void close_runsUnloadOnce()
+    {
+        QWidget form;
+        watch(&form);
+        form.show();
+        form.close();
+        form.show();
+        form.close();
+        QCOMPARE(calls.count(QStringLiteral("Unload")), 1);
+    }
+
+    void childWindowGone_runsActivateAgain()
+    {
+        QWidget form;
+        FormEvents *events = watch(&form);
+        auto *child = new QDialog(&form);
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        events->WatchChildWindow(child);
+        child->show();
+        calls.clear();
+        child->close();
+        QTRY_VERIFY(calls.contains(QStringLiteral("Activate")));
+        QCOMPARE(calls.indexOf(QStringLiteral("Activate")) + 1, calls.indexOf(QStringLiteral("GotFocus")));
+    }
+
+    void childWindowGone_afterOwner_isHarmless()
+    {
+        auto *form = new QWidget;
+        FormEvents *events = watch(form);
+        auto *child = new QDialog;
+        events->WatchChildWindow(child);
+        delete form;
+        delete child;
+        QTest::qWait(10);
+        QVERIFY(!calls.contains(QStringLiteral("Activate")));
+    }
+};
+
+QTEST_MAIN(tst_platform_formevents)
+#include "tst_platform_formevents.moc"
