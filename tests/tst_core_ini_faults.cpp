@@ -165,17 +165,26 @@ private slots:
 #endif
     }
 
+    // A small file sits in the write buffer until the save commits; a large one is written at once.
+    void fullDisk_returnsFalseAndKeepsFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("small file") << 2 * 1024;
+        QTest::newRow("large file") << 100 * 1024;
+    }
+
     void fullDisk_returnsFalseAndKeepsFile()
     {
+        QFETCH(int, size);
 #ifndef Q_OS_UNIX
         QSKIP("needs a small file system");
 #else
-        const QString dir = path(QStringLiteral("full"));
+        const QString dir = path(QStringLiteral("full%1").arg(size));
         SmallFileSystem fs(dir, "size=256k");
         if (!fs.mounted())
             QSKIP("no permission to mount a small file system here");
         const QString file = dir + QStringLiteral("/user.ini");
-        const QByteArray original = profile(100 * 1024, "Jump");
+        const QByteArray original = profile(size, "Jump");
         QVERIFY(writeAll(file, original));
         // Fill what is left.
         {
@@ -195,13 +204,19 @@ private slots:
     }
 
     // The same fault without a mount: a file size limit makes the write fail partway.
+    void writeFailsPartway_returnsFalseAndKeepsFile_data()
+    {
+        fullDisk_returnsFalseAndKeepsFile_data();
+    }
+
     void writeFailsPartway_returnsFalseAndKeepsFile()
     {
+        QFETCH(int, size);
 #ifndef Q_OS_UNIX
         QSKIP("needs a file size limit");
 #else
         const QString file = path(QStringLiteral("limited.ini"));
-        const QByteArray original = profile(64 * 1024, "Jump");
+        const QByteArray original = profile(size, "Jump");
         QVERIFY(writeAll(file, original));
         rlimit old {};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
