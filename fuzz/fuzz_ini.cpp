@@ -15,8 +15,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -112,10 +112,13 @@ QByteArray readAll(const QString &path)
 const QString &workFile()
 {
     // tmpfs where there is one: a save flushes to disk, which would make the run crawl.
-    static const QString file = [] {
-        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString file = []() -> QString {
+        const QString base
+            = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
         return base + QStringLiteral("/fuzz_ini_%1.ini").arg(::getpid());
     }();
+    static const bool removedAtExit = std::atexit([] { QFile::remove(workFile()); }) == 0;
+    (void)removedAtExit;
     return file;
 }
 
@@ -146,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
     }
     const IniSnapshot before = IniSnapshot::fromBytes(old);
-    check(before.value(section, key) == ReadIniValue(section, key, QString(), file), "snapshot before the write");
+    check(before.value(section, key) == ReadIniValue(section, key, QString(), file),
+        "snapshot before the write");
 
     // What the writer sees, in bytes.
     const QByteArray s = trimmedBlanks(section.toLocal8Bit());
@@ -172,8 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (expected.size() <= MaxIniValueLength)
         check(got == expected, "value does not read back");
     else
-        check(got.size() <= MaxIniValueLength && got.size() >= MaxIniValueLength - 3 && expected.startsWith(got),
-              "long value does not read back cut");
+        check(got.size() <= MaxIniValueLength && got.size() >= MaxIniValueLength - 3
+                && expected.startsWith(got),
+            "long value does not read back cut");
 
     check(keepsAllButOne(lines(old), lines(now)), "a line of the old file was lost");
     const IniSnapshot after = IniSnapshot::fromBytes(now);
