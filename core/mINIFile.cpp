@@ -12,6 +12,12 @@
 #include <optional>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 // The format, as the game and the Windows profile services read it:
 // - a section header is a line whose first non-blank character is "[", up to the first "]" on that
 //   line; a "[" line without "]" is neither a header nor an entry;
@@ -62,31 +68,34 @@ bool hasBom(Bytes b)
 // compared in place; other names are case-folded through the system's 8-bit encoding first, and
 // the folded form is then compared the same way. A name that is not valid in that encoding is
 // compared as its raw bytes, ASCII letters folded.
-struct Name
+bool isAscii(Bytes b)
 {
-    Bytes view; // the form to compare, ASCII letters case-insensitively
-    QByteArray storage; // owns the folded form when it differs from the file's bytes
-};
-
-Name canonicalName(Bytes raw)
-{
-    Name n { raw, {} };
-    bool ascii = true;
-    for (char c : raw) {
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
+    qsizetype i = 0;
+    for (; i + 8 <= b.size(); i += 8) {
+        quint64 w;
+        std::memcpy(&w, b.data() + i, 8);
+        if (w & 0x8080808080808080ull)
+            return false;
     }
-    if (ascii)
-        return n;
+    for (; i < b.size(); ++i) {
+        if (uchar(b[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The form of a name that is compared, ASCII letters case-insensitively: the name itself, or
+// its folded form, which is then kept in `storage`.
+Bytes comparedForm(Bytes raw, QByteArray &storage)
+{
+    if (isAscii(raw))
+        return raw;
     QStringDecoder decoder(QStringDecoder::System);
     const QString text = decoder(raw);
     if (decoder.hasError())
-        return n;
-    n.storage = text.toCaseFolded().toLocal8Bit();
-    n.view = n.storage;
-    return n;
+        return raw;
+    storage = text.toCaseFolded().toLocal8Bit();
+    return storage;
 }
 
 bool sameName(Bytes a, Bytes b)
@@ -145,7 +154,7 @@ public:
     explicit NameTable(size_t expected = 16)
     {
         size_t size = 16;
-        while (size < expected * 2)
+        while (size * 3 < expected * 4)
             size *= 2;
         m_slots.resize(size);
     }
@@ -168,7 +177,7 @@ public:
 private:
     bool insert(size_t hash, Bytes name, Value value)
     {
-        if ((m_count + 1) * 2 > m_slots.size())
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
             grow();
         for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
             Slot &slot = m_slots[i];
@@ -343,7 +352,8 @@ std::optional<SectionRange> findSection(Bytes bytes, Bytes wanted)
     while (h) {
         const Header current = *h;
         h = nextHeader(bytes, current.lineEnd);
-        if (sameName(canonicalName(current.name).view, wanted))
+        QByteArray storage;
+        if (sameName(comparedForm(current.name, storage), wanted))
             return SectionRange { current, h ? h->lineStart : bytes.size() };
     }
     return std::nullopt;
@@ -400,20 +410,21 @@ public:
             m_owned = name.toLocal8Bit();
             m_bytes = trimmed(m_owned);
         }
-        m_name = canonicalName(m_bytes);
+        m_compared = comparedForm(m_bytes, m_folded);
     }
     NameQuery(const NameQuery &) = delete;
     NameQuery &operator=(const NameQuery &) = delete;
 
     Bytes bytes() const { return m_bytes; }
-    Bytes compared() const { return m_name.view; }
+    Bytes compared() const { return m_compared; }
     bool isEmpty() const { return m_bytes.isEmpty(); }
 
 private:
     QVarLengthArray<char, 64> m_buffer;
     QByteArray m_owned;
     Bytes m_bytes;
-    Name m_name;
+    QByteArray m_folded;
+    Bytes m_compared;
 };
 
 // Reads the whole file; nothing for a missing file or anything that is not an ordinary file
@@ -422,12 +433,29 @@ std::optional<QByteArray> readFileBytes(const QString &file)
 {
     if (file.isEmpty())
         return std::nullopt;
-    const QFileInfo info(file);
-    if (!info.isFile())
+    QFile f;
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a pipe would block the open itself) and tested on the open file:
+    // one system call less than asking about the path first, which a refresh notices.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    QFile f(file);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#else
+    if (!QFileInfo(file).isFile())
+        return std::nullopt;
+    f.setFileName(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
+#endif
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
@@ -445,7 +473,8 @@ std::optional<QString> lookUp(Bytes bytes, const QString &section, const QString
         return std::nullopt;
     std::optional<QString> result;
     scanEntries(bytes, range->header.lineEnd, range->end, [&](const Entry &e) {
-        if (!sameName(canonicalName(e.name).view, keyName.compared()))
+        QByteArray storage;
+        if (!sameName(comparedForm(e.name, storage), keyName.compared()))
             return true;
         if (!e.value.isEmpty())
             result = valueText(e.value);
@@ -558,7 +587,8 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
         std::optional<Entry> found;
         qsizetype lastEntryEnd = range->header.lineEnd;
         scanEntries(bytes, range->header.lineEnd, range->end, [&](const Entry &e) {
-            if (sameName(canonicalName(e.name).view, keyQuery.compared())) {
+            QByteArray storage;
+            if (sameName(comparedForm(e.name, storage), keyQuery.compared())) {
                 found = e;
                 return false;
             }
@@ -619,11 +649,13 @@ struct IniSnapshot::Data
     {
     }
 
-    Bytes keep(Name &&name)
+    Bytes keep(Bytes raw)
     {
-        if (name.storage.isEmpty())
-            return name.view;
-        foldedNames.push_back(std::move(name.storage));
+        QByteArray storage;
+        const Bytes compared = comparedForm(raw, storage);
+        if (storage.isNull())
+            return compared;
+        foldedNames.push_back(std::move(storage));
         return foldedNames.back();
     }
 
@@ -642,7 +674,7 @@ struct IniSnapshot::Data
             const Header current = *pending;
             pending = nextHeader(bytes, current.lineEnd);
             const size_t index = sections.size();
-            const Bytes currentName = keep(canonicalName(current.name));
+            const Bytes currentName = keep(current.name);
             sections.push_back(SectionRange { current, pending ? pending->lineStart : bytes.size() });
             sectionNames.push_back(currentName);
             entries.emplace_back();
@@ -668,9 +700,9 @@ struct IniSnapshot::Data
         if (!table) {
             const SectionRange &range = sections[*index];
             // Entry lines of a profile are rarely shorter than this on average.
-            table.emplace(size_t(range.end - range.header.lineEnd) / 20);
+            table.emplace(size_t(range.end - range.header.lineEnd) / 32);
             scanEntries(bytes, range.header.lineEnd, range.end, [&](const Entry &e) {
-                table->insert(keep(canonicalName(e.name)), e.value);
+                table->insert(keep(e.name), e.value);
                 return true;
             });
         }
