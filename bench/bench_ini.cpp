@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -321,7 +322,8 @@ BENCHMARK(BM_QSaveFileOnce)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreshCopy<false>)->Name("BM_FreshCopy_ParseOnce")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreshCopy<true>)->Name("BM_FreshCopy_QSettings")->Unit(benchmark::kMicrosecond);
 
-// Keeps every result's time per iteration, for the ratios.
+// Keeps every result's time per iteration, for the ratios; with --benchmark_repetitions, the
+// median of the repetitions.
 class Collector : public benchmark::ConsoleReporter
 {
 public:
@@ -331,11 +333,20 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()]
-                    = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred)
+                continue;
+            const double s = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.str()] = s;
+            else if (run.run_type == Run::RT_Iteration)
+                seconds[run.run_name.str()] = s;
         }
+        for (const auto &[name, s] : medians)
+            seconds[name] = s;
     }
+
+private:
+    std::map<std::string, double> medians;
 };
 
 std::string args(int64_t size, bool first)
@@ -385,6 +396,22 @@ int main(int argc, char **argv)
                     "(<= 1.5)\n",
                     which, first ? "first" : "last", hi / lo);
         }
+    }
+    // Our own share: the parse-once reading less the bare read, per byte.
+    for (bool first : { true, false }) {
+        double perByte[3] = {};
+        int i = 0;
+        for (int64_t size : { KB64, MB1, MB16 }) {
+            const std::string a = args(size, first);
+            perByte[i++] = (get("BM_ParseOnce" + a) - get("BM_ReadBytesOnce" + a)) / double(size);
+        }
+        if (perByte[0] > 0 && perByte[1] > 0 && perByte[2] > 0)
+            std::printf(
+                "  parse-once less the read, Engine.Input %-5s  ns per byte at 64 KB / 1 MB / 16 MB = %.3f / "
+                "%.3f / %.3f, largest/smallest = %.2f (<= 1.5)\n",
+                first ? "first" : "last", perByte[0] * 1e9, perByte[1] * 1e9, perByte[2] * 1e9,
+                std::max({ perByte[0], perByte[1], perByte[2] })
+                    / std::min({ perByte[0], perByte[1], perByte[2] }));
     }
     if (get("BM_QSaveFileOnce") > 0)
         std::printf("  WriteIniValue / QSaveFile of the same bytes = %.2f (<= 2)\n",

@@ -182,7 +182,10 @@ private:
         for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
             Slot &slot = m_slots[i];
             if (!slot.used) {
-                slot = Slot { hash, name, value, true };
+                slot.hash = hash;
+                slot.name = name;
+                slot.value = value;
+                slot.used = true;
                 ++m_count;
                 return true;
             }
@@ -647,6 +650,9 @@ struct IniSnapshot::Data
         : bytes(b)
         , pending(nextHeader(bytes, 0))
     {
+        const size_t sectionsGuessed = size_t(b.size() / 2048) + 4;
+        sections.reserve(sectionsGuessed);
+        sectionNames.reserve(sectionsGuessed);
     }
 
     Bytes keep(Bytes raw)
