@@ -18,6 +18,7 @@
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -305,6 +306,25 @@ private slots:
         QCOMPARE(readAll(dir.filePath(QStringLiteral("plain"))),
             setup == QLatin1String("under file") ? QByteArray("[Engine.Input]\r\n")
                                                  : QByteArray("<unreadable>"));
+    }
+
+    // Not ordinary files: a pipe would block a reader that opened it plainly, a device may never
+    // end. Both read as nothing found at once, and neither is written.
+    void notAnOrdinaryFile_nothingFoundAndNotWritten()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs a named pipe");
+#else
+        const QString pipe = path(QStringLiteral("pipe.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        for (const QString &file : { pipe, QStringLiteral("/dev/zero") }) {
+            QCOMPARE(ReadIniValue(Input, F, QString(), file), QString());
+            QCOMPARE(IniSnapshot::read(file).value(Input, F), QString());
+            QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
+        }
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+        QFile::remove(pipe);
+#endif
     }
 
     void symbolicLink_staysAndItsTargetIsWritten()
