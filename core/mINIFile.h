@@ -32,7 +32,9 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
 bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file);
 
 // One reading of a profile file that answers many lookups. Each lookup gives exactly what
-// ReadIniValue(section, key, "", file) gave at the moment the file was read.
+// ReadIniValue(section, key, "", file) gave at the moment the file was read. The bytes are read
+// once; sections and entries are indexed as lookups reach them, so a snapshot is used from one
+// thread only.
 class IniSnapshot
 {
 public:
