@@ -166,6 +166,33 @@ private slots:
         QCOMPARE(window->mnuFileRefresh->isEnabled(), located);
     }
 
+    // A directory name may hold what reads as markup; the status line still shows the path as stored.
+    void statusLine_showsPathWithMarkupAsStored()
+    {
+        const QString folder = QDir(dir->path()).filePath(QStringLiteral("<b>Tom</b> &lt;3"));
+        QVERIFY(QDir().mkpath(folder));
+        userIni = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("user.ini")));
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        QLabel *status = window->lblError;
+        QCOMPARE(status->text(), LocatedText + userIni);
+
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(status->font());
+        QPalette colours;
+        colours.setColor(QPalette::Window, status->palette().color(QPalette::Window));
+        colours.setColor(QPalette::WindowText, status->palette().color(QPalette::WindowText));
+        plain.setPalette(colours);
+        plain.setAlignment(status->alignment());
+        plain.setWordWrap(status->wordWrap());
+        plain.setText(status->text());
+        plain.resize(status->size());
+        const auto image
+            = [](QWidget *widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        QCOMPARE(image(status), image(&plain));
+    }
+
     void refresh_showsEachKeyAsRead_data()
     {
         QTest::addColumn<QString>("control");

@@ -55,9 +55,10 @@ constexpr std::uint32_t FormBackColour = 0x00808080;
 constexpr std::uint32_t LegendTextColour = 0x00000000;
 
 // A label as the window's designs draw them: text wrapped within its width, optionally a single
-// black border, a Click on release of the left button over it, and a tooltip shown as the plain
-// text it holds. Binding lines are typed by players and may contain "<"; shown as rich text, a line
-// such as "Say <b>go</b>" would not read as what is stored.
+// black border, a Click on release of the left button over it, and a caption and tooltip shown as
+// the plain text they hold. Binding lines are typed by players and may contain "<", and the status
+// line shows a path as stored, which may hold "<" or "&lt;"; shown as rich text, a line such as
+// "Say <b>go</b>" would not read as what is stored.
 class FormLabel : public QLabel
 {
 public:
@@ -65,6 +66,7 @@ public:
         : QLabel(parent)
         , border(border)
     {
+        setTextFormat(Qt::PlainText);
         setWordWrap(true);
         if (border)
             setContentsMargins(1, 1, 1, 1);
