@@ -269,6 +269,8 @@ private slots:
         QLabel *label = key(control.toLatin1().constData());
         QVERIFY(label);
         QCOMPARE(BackColour(label), VbColor(colour));
+        // The caption keeps its colour on either fill.
+        QCOMPARE(label->palette().color(label->foregroundRole()), VbColor(0x00C0C0C0));
         QCOMPARE(label->toolTip(), toolTip);
         QCOMPARE(label->accessibleDescription(), description);
     }

@@ -151,6 +151,9 @@ void PrepareKeyColours(QWidget *key)
     palette.setColor(ActionRole, bindex::VbColor(bindex::ActionColour));
     key->setPalette(palette);
     key->setBackgroundRole(NoActionRole);
+    // Left to itself the caption would follow the fill role and be drawn in the Text colour on
+    // the action colour; it keeps its one colour on either fill.
+    key->setForegroundRole(QPalette::WindowText);
     key->setAutoFillBackground(true);
 }
 
