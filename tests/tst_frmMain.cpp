@@ -138,6 +138,18 @@ private slots:
         QCOMPARE(desktop->messages.size(), 0);
     }
 
+    // Some window managers (or none at all) never hand the focus to a newly shown window; showing
+    // it must still bring it up to date.
+    void show_updatesWithoutWaitingForActivation()
+    {
+        locate("[Engine.Input]\nA=Fire\n");
+        window = new frmMain;
+        window->show();
+        QCOMPARE(window->lblError->text(), LocatedText + userIni);
+        QVERIFY(window->mnuFileKeyBinds->isEnabled());
+        QCOMPARE(key("lblA")->toolTip(), QStringLiteral("Fire"));
+    }
+
     void activation_decidesState_data()
     {
         QTest::addColumn<QByteArray>("settings");

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QToolTip>
@@ -380,6 +381,16 @@ void frmMain::buildMenus()
     mnuFileBackup->setEnabled(false);
     mnuFileKeyBinds->setEnabled(false);
     mnuFileRefresh->setEnabled(false);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Not every window manager hands the focus to a window when it is shown, and without one
+    // nothing does; the window must not wait for an activation that may never come. When it
+    // does come, the handlers run once more, which costs one reading of the files.
+    if (!event->spontaneous())
+        events->RunActivate();
 }
 
 QLabel *frmMain::keyLabel(QLatin1String control) const
