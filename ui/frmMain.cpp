@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QToolTip>
@@ -55,9 +56,10 @@ constexpr std::uint32_t FormBackColour = 0x00808080;
 constexpr std::uint32_t LegendTextColour = 0x00000000;
 
 // A label as the window's designs draw them: text wrapped within its width, optionally a single
-// black border, a Click on release of the left button over it, and a tooltip shown as the plain
-// text it holds. Binding lines are typed by players and may contain "<"; shown as rich text, a line
-// such as "Say <b>go</b>" would not read as what is stored.
+// black border, a Click on release of the left button over it, and a caption and tooltip shown as
+// the plain text they hold. Binding lines are typed by players and may contain "<", and the status
+// line shows a path as stored, which may hold "<" or "&lt;"; shown as rich text, a line such as
+// "Say <b>go</b>" would not read as what is stored.
 class FormLabel : public QLabel
 {
 public:
@@ -65,6 +67,7 @@ public:
         : QLabel(parent)
         , border(border)
     {
+        setTextFormat(Qt::PlainText);
         setWordWrap(true);
         if (border)
             setContentsMargins(1, 1, 1, 1);
@@ -149,6 +152,9 @@ void PrepareKeyColours(QWidget *key)
     palette.setColor(ActionRole, bindex::VbColor(bindex::ActionColour));
     key->setPalette(palette);
     key->setBackgroundRole(NoActionRole);
+    // Left to itself the caption would follow the fill role and be drawn in the Text colour on
+    // the action colour; it keeps its one colour on either fill.
+    key->setForegroundRole(QPalette::WindowText);
     key->setAutoFillBackground(true);
 }
 
@@ -375,6 +381,16 @@ void frmMain::buildMenus()
     mnuFileBackup->setEnabled(false);
     mnuFileKeyBinds->setEnabled(false);
     mnuFileRefresh->setEnabled(false);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Not every window manager hands the focus to a window when it is shown, and without one
+    // nothing does; the window must not wait for an activation that may never come. When it
+    // does come, the handlers run once more, which costs one reading of the files.
+    if (!event->spontaneous())
+        events->RunActivate();
 }
 
 QLabel *frmMain::keyLabel(QLatin1String control) const
