@@ -13,6 +13,7 @@
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
 #include "ui/frmFile.h"
+#include "ui/Links.h"
 #include "ui/frmLinks.h"
 #include "ui/frmSelectAction.h"
 
@@ -35,8 +36,6 @@
 #include <functional>
 
 namespace {
-
-const QString GameAddress = QStringLiteral("https://www.americasarmy.com");
 
 const QString WelcomeText = QStringLiteral(
     "Welcome to the Bindex program. Click on the key of your choice to change its binds. If you wish to "
@@ -235,7 +234,7 @@ frmMain::frmMain(QWidget *parent)
     auto *aa = new FormLabel(client, false);
     imgAA = aa;
     place(imgAA, "imgAA", bindex::TwipsRect(9600, 120, 1350, 1230));
-    imgAA->setToolTip(GameAddress);
+    imgAA->setToolTip(bindex::SiteAddress(bindex::Site::AmericasArmy));
     imgAA->setCursor(bindex::CrosshairCursor());
     imgAA->setAccessibleName(QStringLiteral("America's Army web site"));
     LoadPicture(imgAA, QStringLiteral(":/emblem.svg"));
@@ -244,7 +243,7 @@ frmMain::frmMain(QWidget *parent)
     auto *aaLink = new FormLabel(client, false);
     lblAA = aaLink;
     place(lblAA, "lblAA", bindex::TwipsRect(9600, 1320, 1335, 255));
-    lblAA->setText(GameAddress);
+    lblAA->setText(bindex::SiteAddress(bindex::Site::AmericasArmy));
     aaLink->click = [this] { lblAA_Click(); };
     lblAA->setVisible(false);
 
