@@ -461,6 +461,12 @@ private slots:
         QCOMPARE(desktop->links, QStringList { window->lblAA->text() });
         QCOMPARE(window->imgAA->toolTip(), window->lblAA->text());
         QVERIFY(window->lblAA->text().startsWith(QLatin1String("https://")));
+
+        // A double click as the window system delivers it (press, release, press, double click,
+        // release) is one click: the site opens once more, not twice.
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+            window->imgAA->mapTo(window.data(), window->imgAA->rect().center()));
+        QCOMPARE(desktop->links.size(), 2);
     }
 
     void window_fixedClientSizeWithoutMaximize()

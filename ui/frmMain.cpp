@@ -34,6 +34,7 @@
 #include <QToolTip>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -87,15 +88,31 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (click)
+        if (click) {
+            pressed = event->button() == Qt::LeftButton;
             event->accept();
-        else
+        } else {
             QLabel::mousePressEvent(event);
+        }
+    }
+
+    // The second press of a double click: the first click has done its work, and the game's site
+    // opened twice helps nobody.
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (click) {
+            pressed = false;
+            event->accept();
+        } else {
+            QLabel::mouseDoubleClickEvent(event);
+        }
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (click && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        const bool wasPressed = std::exchange(pressed, false);
+        if (click && wasPressed && event->button() == Qt::LeftButton
+            && rect().contains(event->position().toPoint())) {
             event->accept();
             // The handler may open a modal window; keep a copy in case this label goes meanwhile.
             const auto handler = click;
@@ -123,6 +140,7 @@ protected:
 
 private:
     bool border;
+    bool pressed = false;
 };
 
 void SetBackColour(QWidget *widget, std::uint32_t colour)
