@@ -4,12 +4,19 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <optional>
-#include <unordered_map>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 // The format, as the game and the Windows profile services read it:
 // - a section header is a line whose first non-blank character is "[", up to the first "]" on that
@@ -61,31 +68,34 @@ bool hasBom(Bytes b)
 // compared in place; other names are case-folded through the system's 8-bit encoding first, and
 // the folded form is then compared the same way. A name that is not valid in that encoding is
 // compared as its raw bytes, ASCII letters folded.
-struct Name
+bool isAscii(Bytes b)
 {
-    Bytes view; // the form to compare, ASCII letters case-insensitively
-    QByteArray storage; // owns the folded form when it differs from the file's bytes
-};
-
-Name canonicalName(Bytes raw)
-{
-    Name n { raw, {} };
-    bool ascii = true;
-    for (char c : raw) {
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
+    qsizetype i = 0;
+    for (; i + 8 <= b.size(); i += 8) {
+        quint64 w;
+        std::memcpy(&w, b.data() + i, 8);
+        if (w & 0x8080808080808080ull)
+            return false;
     }
-    if (ascii)
-        return n;
+    for (; i < b.size(); ++i) {
+        if (uchar(b[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The form of a name that is compared, ASCII letters case-insensitively: the name itself, or
+// its folded form, which is then kept in `storage`.
+Bytes comparedForm(Bytes raw, QByteArray &storage)
+{
+    if (isAscii(raw))
+        return raw;
     QStringDecoder decoder(QStringDecoder::System);
     const QString text = decoder(raw);
     if (decoder.hasError())
-        return n;
-    n.storage = text.toCaseFolded().toLocal8Bit();
-    n.view = n.storage;
-    return n;
+        return raw;
+    storage = text.toCaseFolded().toLocal8Bit();
+    return storage;
 }
 
 bool sameName(Bytes a, Bytes b)
@@ -99,26 +109,113 @@ bool sameName(Bytes a, Bytes b)
     return true;
 }
 
-struct NameHash
+// Eight bytes at a time, ASCII letters folded to lower case inside the word.
+quint64 foldedWord(const char *p, qsizetype n)
 {
-    size_t operator()(Bytes b) const noexcept
-    {
-        size_t h = 1469598103934665603ull;
-        for (char c : b) {
-            h ^= asciiLower(uchar(c));
-            h *= 1099511628211ull;
-        }
-        return h;
+    quint64 w = 0;
+    if (n == 8) {
+        std::memcpy(&w, p, 8);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            w |= quint64(uchar(p[i])) << (8 * i);
     }
-};
+    const quint64 low7 = w & 0x7f7f7f7f7f7f7f7full;
+    const quint64 atLeastA = low7 + 0x3f3f3f3f3f3f3f3full; // high bit set where byte >= 'A'
+    const quint64 aboveZ = low7 + 0x2525252525252525ull; // high bit set where byte > 'Z'
+    const quint64 upper = atLeastA & ~aboveZ & ~w & 0x8080808080808080ull;
+    return w | (upper >> 2);
+}
 
-struct NameEqual
+size_t nameHash(Bytes b)
 {
-    bool operator()(Bytes a, Bytes b) const noexcept { return sameName(a, b); }
+    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(b.size());
+    qsizetype i = 0;
+    for (; i + 8 <= b.size(); i += 8) {
+        h ^= foldedWord(b.data() + i, 8);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    if (i < b.size()) {
+        h ^= foldedWord(b.data() + i, b.size() - i);
+        h *= 0xff51afd7ed558ccdull;
+    }
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+// The first value stored under each name, found by name without regard to letter case. Open
+// addressing over one array: a snapshot builds it once and then only looks things up.
+template <typename Value> class NameTable
+{
+public:
+    // Room for about `expected` names before the table has to grow.
+    explicit NameTable(size_t expected = 16)
+    {
+        size_t size = 16;
+        while (size * 3 < expected * 4)
+            size *= 2;
+        m_slots.resize(size);
+    }
+
+    // Keeps the first value of a name: false, and nothing changed, when the name is there.
+    bool insert(Bytes name, Value value) { return insert(nameHash(name), name, value); }
+
+    const Value *find(Bytes name) const
+    {
+        const size_t hash = nameHash(name);
+        for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot &slot = m_slots[i];
+            if (!slot.used)
+                return nullptr;
+            if (slot.hash == hash && sameName(slot.name, name))
+                return &slot.value;
+        }
+    }
+
+private:
+    bool insert(size_t hash, Bytes name, Value value)
+    {
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            grow();
+        for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+            Slot &slot = m_slots[i];
+            if (!slot.used) {
+                slot = Slot { hash, name, value, true };
+                ++m_count;
+                return true;
+            }
+            if (slot.hash == hash && sameName(slot.name, name))
+                return false;
+        }
+    }
+
+    struct Slot
+    {
+        size_t hash = 0;
+        Bytes name;
+        Value value {};
+        bool used = false;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.size() * 2, Slot {});
+        m_count = 0;
+        for (const Slot &slot : old) {
+            if (slot.used)
+                insert(slot.hash, slot.name, slot.value);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
-// Finds line ends with memchr, remembering the next CR and the next LF so that every byte is
-// looked at a bounded number of times however the file ends its lines.
+// Finds line ends eight bytes at a time: lines are short in a profile, too short for memchr's
+// start-up cost, but a line of megabytes must not be looked at byte by byte.
 class LineBreaks
 {
 public:
@@ -129,13 +226,23 @@ public:
     }
 
     // Position of the first CR or LF at or after `from`, or the size when there is none.
-    qsizetype next(qsizetype from)
+    qsizetype next(qsizetype from) const
     {
-        if (m_nextCr < from)
-            m_nextCr = find('\r', from);
-        if (m_nextLf < from)
-            m_nextLf = find('\n', from);
-        return std::min(m_nextCr, m_nextLf);
+        constexpr quint64 ones = 0x0101010101010101ull;
+        constexpr quint64 highs = 0x8080808080808080ull;
+        qsizetype p = from;
+        while (p + 8 <= m_size) {
+            quint64 w;
+            std::memcpy(&w, m_data + p, 8);
+            const quint64 cr = w ^ (ones * '\r');
+            const quint64 lf = w ^ (ones * '\n');
+            if (((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs))
+                break;
+            p += 8;
+        }
+        while (p < m_size && !isBreak(m_data[p]))
+            ++p;
+        return p;
     }
 
     // Position just after the line break at `end` (CR LF counts as one).
@@ -149,18 +256,8 @@ public:
     }
 
 private:
-    qsizetype find(char c, qsizetype from) const
-    {
-        if (from >= m_size)
-            return m_size;
-        const void *p = std::memchr(m_data + from, c, size_t(m_size - from));
-        return p ? static_cast<const char *>(p) - m_data : m_size;
-    }
-
     const char *m_data;
     qsizetype m_size;
-    qsizetype m_nextCr = -1;
-    qsizetype m_nextLf = -1;
 };
 
 struct Header
@@ -255,7 +352,8 @@ std::optional<SectionRange> findSection(Bytes bytes, Bytes wanted)
     while (h) {
         const Header current = *h;
         h = nextHeader(bytes, current.lineEnd);
-        if (sameName(canonicalName(current.name).view, wanted))
+        QByteArray storage;
+        if (sameName(comparedForm(current.name, storage), wanted))
             return SectionRange { current, h ? h->lineStart : bytes.size() };
     }
     return std::nullopt;
@@ -280,13 +378,54 @@ QString valueText(Bytes value)
 #endif
         value = value.first(n);
     }
-    return QString::fromLocal8Bit(value);
+    // Every 8-bit encoding the platforms use agrees with ASCII on its range, and ASCII is what
+    // user.ini holds almost always; Latin-1 decoding of it is the fast path.
+    for (char c : value) {
+        if (uchar(c) >= 0x80)
+            return QString::fromLocal8Bit(value);
+    }
+    return QString::fromLatin1(value);
 }
 
-QByteArray nameBytes(const QString &name)
+// A name asked for, as trimmed bytes in the system's 8-bit encoding and in its compared form.
+// ASCII names, which is all the program asks for, are converted without allocating.
+class NameQuery
 {
-    return trimmed(name.toLocal8Bit()).toByteArray();
-}
+public:
+    explicit NameQuery(const QString &name)
+    {
+        bool ascii = true;
+        for (QChar c : name) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+        }
+        if (ascii) {
+            m_buffer.resize(name.size());
+            for (qsizetype i = 0; i < name.size(); ++i)
+                m_buffer[i] = char(name[i].unicode());
+            m_bytes = trimmed(Bytes(m_buffer.data(), m_buffer.size()));
+        } else {
+            m_owned = name.toLocal8Bit();
+            m_bytes = trimmed(m_owned);
+        }
+        m_compared = comparedForm(m_bytes, m_folded);
+    }
+    NameQuery(const NameQuery &) = delete;
+    NameQuery &operator=(const NameQuery &) = delete;
+
+    Bytes bytes() const { return m_bytes; }
+    Bytes compared() const { return m_compared; }
+    bool isEmpty() const { return m_bytes.isEmpty(); }
+
+private:
+    QVarLengthArray<char, 64> m_buffer;
+    QByteArray m_owned;
+    Bytes m_bytes;
+    QByteArray m_folded;
+    Bytes m_compared;
+};
 
 // Reads the whole file; nothing for a missing file or anything that is not an ordinary file
 // (a directory, a pipe or a device would block or never end).
@@ -294,12 +433,29 @@ std::optional<QByteArray> readFileBytes(const QString &file)
 {
     if (file.isEmpty())
         return std::nullopt;
-    const QFileInfo info(file);
-    if (!info.isFile())
+    QFile f;
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a pipe would block the open itself) and tested on the open file:
+    // one system call less than asking about the path first, which a refresh notices.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    QFile f(file);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#else
+    if (!QFileInfo(file).isFile())
+        return std::nullopt;
+    f.setFileName(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
+#endif
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
@@ -308,18 +464,17 @@ std::optional<QByteArray> readFileBytes(const QString &file)
 
 std::optional<QString> lookUp(Bytes bytes, const QString &section, const QString &key)
 {
-    const QByteArray sectionName = nameBytes(section);
-    const QByteArray keyName = nameBytes(key);
+    const NameQuery sectionName(section);
+    const NameQuery keyName(key);
     if (sectionName.isEmpty() || keyName.isEmpty())
         return std::nullopt;
-    const Name wantedSection = canonicalName(sectionName);
-    const std::optional<SectionRange> range = findSection(bytes, wantedSection.view);
+    const std::optional<SectionRange> range = findSection(bytes, sectionName.compared());
     if (!range)
         return std::nullopt;
-    const Name wantedKey = canonicalName(keyName);
     std::optional<QString> result;
     scanEntries(bytes, range->header.lineEnd, range->end, [&](const Entry &e) {
-        if (!sameName(canonicalName(e.name).view, wantedKey.view))
+        QByteArray storage;
+        if (!sameName(comparedForm(e.name, storage), keyName.compared()))
             return true;
         if (!e.value.isEmpty())
             result = valueText(e.value);
@@ -344,13 +499,15 @@ QByteArray lineBreakOf(Bytes bytes)
 #endif
 }
 
-// Inserts `line` as a new line after the line that ends at `lineEnd`. A file without a final
-// line break keeps lacking one.
+// Inserts `line` as a new line after the line that ends at `lineEnd`, ending it as that line
+// ends: a lone CR of our own followed by the next line's LF would fuse into one CR LF and swallow
+// an empty line. A file without a final line break keeps lacking one.
 void insertLineAfter(QByteArray &bytes, qsizetype lineEnd, const QByteArray &line, const QByteArray &eol)
 {
     if (lineEnd < bytes.size()) {
-        LineBreaks breaks(bytes);
-        bytes.insert(breaks.after(lineEnd), line + eol);
+        const qsizetype at = LineBreaks(bytes).after(lineEnd);
+        const QByteArray lineBreak = bytes.mid(lineEnd, at - lineEnd);
+        bytes.insert(at, line + lineBreak);
     } else {
         bytes.append(eol + line);
     }
@@ -398,8 +555,10 @@ QString ReadIniValue(
 
 bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file)
 {
-    const QByteArray sectionName = nameBytes(section);
-    const QByteArray keyName = nameBytes(key);
+    const NameQuery sectionQuery(section);
+    const NameQuery keyQuery(key);
+    const QByteArray sectionName = sectionQuery.bytes().toByteArray();
+    const QByteArray keyName = keyQuery.bytes().toByteArray();
     const QByteArray valueBytes = value.toLocal8Bit();
     if (!validSectionName(sectionName) || !validKeyName(keyName) || valueBytes.contains('\r')
         || valueBytes.contains('\n') || file.isEmpty())
@@ -423,14 +582,13 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
     }
 
     const QByteArray eol = lineBreakOf(bytes);
-    const Name wantedSection = canonicalName(sectionName);
-    const std::optional<SectionRange> range = findSection(bytes, wantedSection.view);
+    const std::optional<SectionRange> range = findSection(bytes, sectionQuery.compared());
     if (range) {
-        const Name wantedKey = canonicalName(keyName);
         std::optional<Entry> found;
         qsizetype lastEntryEnd = range->header.lineEnd;
         scanEntries(bytes, range->header.lineEnd, range->end, [&](const Entry &e) {
-            if (sameName(canonicalName(e.name).view, wantedKey.view)) {
+            QByteArray storage;
+            if (sameName(comparedForm(e.name, storage), keyQuery.compared())) {
                 found = e;
                 return false;
             }
@@ -465,48 +623,92 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
     return out.commit();
 }
 
-// The sections are indexed when the file is read; the entries of a section only when it is first
-// asked for, since a refresh looks into one section of a file that holds dozens.
+// Headers are read as far as lookups need them, and the entries of a section when it is first
+// asked for: a refresh looks into one section of a file that holds dozens. Headers are taken in
+// file order, so the first one found with a name is that name's first section. A snapshot asked
+// about one section (the refresh) compares names as it goes; once a second section is asked
+// for, the headers are indexed by name.
 struct IniSnapshot::Data
 {
     QByteArray bytes;
-    std::vector<QByteArray> foldedNames; // owns the folded forms the maps below point into
-    std::vector<SectionRange> sections; // first section of each name, in file order
-    std::unordered_map<Bytes, size_t, NameHash, NameEqual> sectionIndex;
-    std::unordered_map<size_t, std::unordered_map<Bytes, Bytes, NameHash, NameEqual>> entries;
+    std::vector<QByteArray> foldedNames; // owns the folded forms the names below point into
+    std::vector<SectionRange> sections; // every header read so far, in file order
+    std::vector<Bytes> sectionNames; // their compared forms
+    std::deque<std::optional<NameTable<Bytes>>> entries; // per section, once asked for
+    std::optional<Header> pending; // the first header not read yet
+    std::optional<NameTable<size_t>> sectionIndex; // first section of each name, after two lookups
+    int sectionLookups = 0;
 
-    Bytes keep(Name &&name)
+    // The refresh asks about one section many times in a row.
+    QString lastSection;
+    const NameTable<Bytes> *lastEntries = nullptr;
+
+    explicit Data(const QByteArray &b)
+        : bytes(b)
+        , pending(nextHeader(bytes, 0))
     {
-        if (name.storage.isEmpty())
-            return name.view;
-        foldedNames.push_back(std::move(name.storage));
+    }
+
+    Bytes keep(Bytes raw)
+    {
+        QByteArray storage;
+        const Bytes compared = comparedForm(raw, storage);
+        if (storage.isNull())
+            return compared;
+        foldedNames.push_back(std::move(storage));
         return foldedNames.back();
     }
 
-    void index()
+    std::optional<size_t> findSection(Bytes name)
     {
-        std::optional<Header> h = nextHeader(bytes, 0);
-        while (h) {
-            const Header current = *h;
-            h = nextHeader(bytes, current.lineEnd);
-            const Bytes name = keep(canonicalName(current.name));
-            if (sectionIndex.try_emplace(name, sections.size()).second)
-                sections.push_back(SectionRange { current, h ? h->lineStart : bytes.size() });
+        if (++sectionLookups == 2) {
+            sectionIndex.emplace(sections.size() + size_t(bytes.size() / 4096));
+            for (size_t i = 0; i < sections.size(); ++i)
+                sectionIndex->insert(sectionNames[i], i);
         }
+        if (sectionIndex) {
+            if (const size_t *known = sectionIndex->find(name))
+                return *known;
+        }
+        while (pending) {
+            const Header current = *pending;
+            pending = nextHeader(bytes, current.lineEnd);
+            const size_t index = sections.size();
+            const Bytes currentName = keep(current.name);
+            sections.push_back(SectionRange { current, pending ? pending->lineStart : bytes.size() });
+            sectionNames.push_back(currentName);
+            entries.emplace_back();
+            if (sectionIndex && !sectionIndex->insert(currentName, index))
+                continue; // not the first section of its name
+            if (sameName(currentName, name))
+                return index;
+        }
+        return std::nullopt;
     }
 
-    const std::unordered_map<Bytes, Bytes, NameHash, NameEqual> &entriesOf(size_t section)
+    const NameTable<Bytes> *entriesOf(const QString &section)
     {
-        auto it = entries.find(section);
-        if (it != entries.end())
-            return it->second;
-        auto &map = entries[section];
-        const SectionRange &range = sections[section];
-        scanEntries(bytes, range.header.lineEnd, range.end, [&](const Entry &e) {
-            map.try_emplace(keep(canonicalName(e.name)), e.value);
-            return true;
-        });
-        return map;
+        if (lastEntries && section == lastSection)
+            return lastEntries;
+        const NameQuery name(section);
+        if (name.isEmpty())
+            return nullptr;
+        const std::optional<size_t> index = findSection(name.compared());
+        if (!index)
+            return nullptr;
+        std::optional<NameTable<Bytes>> &table = entries[*index];
+        if (!table) {
+            const SectionRange &range = sections[*index];
+            // Entry lines of a profile are rarely shorter than this on average.
+            table.emplace(size_t(range.end - range.header.lineEnd) / 32);
+            scanEntries(bytes, range.header.lineEnd, range.end, [&](const Entry &e) {
+                table->insert(keep(e.name), e.value);
+                return true;
+            });
+        }
+        lastSection = section;
+        lastEntries = &*table;
+        return lastEntries;
     }
 };
 
@@ -524,9 +726,7 @@ IniSnapshot IniSnapshot::read(const QString &file)
 IniSnapshot IniSnapshot::fromBytes(const QByteArray &bytes)
 {
     IniSnapshot snapshot;
-    snapshot.d = std::make_unique<Data>();
-    snapshot.d->bytes = bytes;
-    snapshot.d->index();
+    snapshot.d = std::make_unique<Data>(bytes);
     return snapshot;
 }
 
@@ -534,20 +734,16 @@ QString IniSnapshot::value(const QString &section, const QString &key) const
 {
     if (!d)
         return QString();
-    const QByteArray sectionName = nameBytes(section);
-    const QByteArray keyName = nameBytes(key);
-    if (sectionName.isEmpty() || keyName.isEmpty())
+    const NameTable<Bytes> *entries = d->entriesOf(section);
+    if (!entries)
         return QString();
-    const Name wantedSection = canonicalName(sectionName);
-    const auto s = d->sectionIndex.find(wantedSection.view);
-    if (s == d->sectionIndex.end())
+    const NameQuery name(key);
+    if (name.isEmpty())
         return QString();
-    const auto &map = d->entriesOf(s->second);
-    const Name wantedKey = canonicalName(keyName);
-    const auto e = map.find(wantedKey.view);
-    if (e == map.end() || e->second.isEmpty())
+    const Bytes *value = entries->find(name.compared());
+    if (!value || value->isEmpty())
         return QString();
-    return valueText(e->second);
+    return valueText(*value);
 }
 
 } // namespace bindex
