@@ -29,6 +29,9 @@ void MsgBox(const QString &text, int style, const QString &title)
     }
     QMessageBox box(style == Critical ? QMessageBox::Critical : QMessageBox::Information, title, text,
                     QMessageBox::Ok, QApplication::activeWindow());
+    // The texts name the user's paths, and a directory may well be called "<b>"; left to guess,
+    // the box would take such a text for markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -129,8 +129,9 @@ QString DirectoryList::entryPath(const QListWidgetItem *item)
 
 void DirectoryList::keyPressEvent(QKeyEvent *event)
 {
+    // The Enter key of the numeric keypad comes with the keypad modifier.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && event->modifiers() == Qt::NoModifier) {
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         openEntry(currentItem());
         event->accept();
         return;

@@ -39,6 +39,12 @@ bool FileCopy(const QString &source, const QString &target)
             return false;
         }
     }
+    // The last piece may still sit in the device's buffer, and commit() does not notice when
+    // flushing it fails (a full medium): it would put a short file in place of the older backup.
+    if (!out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }
 

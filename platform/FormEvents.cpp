@@ -5,7 +5,10 @@
 
 namespace bindex {
 
-FormEvents::FormEvents(QWidget *form, Handlers handlers) : QObject(form), form(form), handlers(std::move(handlers))
+FormEvents::FormEvents(QWidget *form, Handlers handlers)
+    : QObject(form)
+    , form(form)
+    , handlers(std::move(handlers))
 {
     form->installEventFilter(this);
 }
@@ -22,6 +25,11 @@ void FormEvents::RunActivate()
 
 void FormEvents::WatchChildWindow(QWidget *child)
 {
+    // A window brought to the front again (the single locate dialog) is watched once.
+    if (watched.contains(child))
+        return;
+    watched.insert(child);
+    connect(child, &QObject::destroyed, this, [this, child] { watched.remove(child); });
     QPointer<FormEvents> self(this);
     // Run once the child has really gone, when the owner is about to be current again.
     connect(child, &QObject::destroyed, this, [self] {

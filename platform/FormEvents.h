@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +44,7 @@ private:
     QWidget *form;
     Handlers handlers;
     bool unloaded = false;
+    QSet<QObject *> watched;
 };
 
 } // namespace bindex

@@ -1,6 +1,7 @@
 #include "platform/KeyPress.h"
 
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -29,10 +30,31 @@ protected:
             handler(code);
             return code == 0;
         }
+        if (event->type() == QEvent::InputMethod)
+            filterCommittedText(static_cast<QInputMethodEvent *>(event));
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Dead keys, compose sequences and input methods deliver their characters as committed text,
+    // not as key presses; each of them is typed all the same and must pass the handler.
+    void filterCommittedText(QInputMethodEvent *event)
+    {
+        const QString committed = event->commitString();
+        if (committed.isEmpty())
+            return;
+        QList<char32_t> kept;
+        for (const char32_t character : committed.toUcs4()) {
+            int code = int(character);
+            handler(code);
+            if (code != 0)
+                kept.append(char32_t(code));
+        }
+        const QString text = QString::fromUcs4(kept.constData(), kept.size());
+        if (text != committed)
+            event->setCommitString(text, event->replacementStart(), event->replacementLength());
+    }
+
     std::function<void(int &)> handler;
 };
 

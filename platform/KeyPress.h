@@ -5,6 +5,8 @@
 // Keys that type no character (arrows, Delete, Home, function keys, modifiers alone) raise no
 // KeyPress and reach the box untouched. Backspace, Tab, Enter and Escape come as 8, 9, 13 and 27;
 // Ctrl with a letter as its control code (Ctrl+V as 22), as the classic text box reports them.
+// Text that dead keys, compose sequences or an input method commit comes one character at a time
+// too; only the characters the handler lets through are inserted.
 
 #include <QObject>
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -249,6 +250,34 @@ private slots:
         QCOMPARE(readAll(backupPath(name)), UserIniBytes);
         QCOMPARE(desktop.messages.last().text,
             QStringLiteral("Your user.ini file has been backed up to ") + backupPath(name));
+    }
+
+    // Dead keys, compose sequences and input methods hand over whole characters, not key presses.
+    void nameField_committedTextPassesTheFilter_data()
+    {
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("accepted") << QStringLiteral("my_binds") << QStringLiteral("my_binds") << 0;
+        QTest::newRow("accent and dot refused")
+            << QString::fromUtf8("b\xc3\xa9.x") << QStringLiteral("bx") << 2;
+        QTest::newRow("character beyond 16 bits")
+            << QString::fromUtf8("a\xf0\x9f\x98\x80") << QStringLiteral("a") << 1;
+    }
+    void nameField_committedTextPassesTheFilter()
+    {
+        QFETCH(QString, committed);
+        QFETCH(QString, name);
+        QFETCH(int, beeps);
+        DesktopRecorder desktop;
+        QVERIFY(runBackup([&](frmBackup *dialog) {
+            dialog->txtFileName->setFocus();
+            QInputMethodEvent event;
+            event.setCommitString(committed);
+            QApplication::sendEvent(dialog->txtFileName, &event);
+            QCOMPARE(dialog->txtFileName->text(), name);
+            QCOMPARE(desktop.beeps, beeps);
+        }));
     }
 
     void backup_emptyName_asksForOneAndCopiesNothing()

@@ -138,6 +138,18 @@ private slots:
         QCOMPARE(desktop->messages.size(), 0);
     }
 
+    // Some window managers (or none at all) never hand the focus to a newly shown window; showing
+    // it must still bring it up to date.
+    void show_updatesWithoutWaitingForActivation()
+    {
+        locate("[Engine.Input]\nA=Fire\n");
+        window = new frmMain;
+        window->show();
+        QCOMPARE(window->lblError->text(), LocatedText + userIni);
+        QVERIFY(window->mnuFileKeyBinds->isEnabled());
+        QCOMPARE(key("lblA")->toolTip(), QStringLiteral("Fire"));
+    }
+
     void activation_decidesState_data()
     {
         QTest::addColumn<QByteArray>("settings");
@@ -164,6 +176,33 @@ private slots:
         QCOMPARE(window->mnuFileBackup->isEnabled(), located);
         QCOMPARE(window->mnuFileKeyBinds->isEnabled(), located);
         QCOMPARE(window->mnuFileRefresh->isEnabled(), located);
+    }
+
+    // A directory name may hold what reads as markup; the status line still shows the path as stored.
+    void statusLine_showsPathWithMarkupAsStored()
+    {
+        const QString folder = QDir(dir->path()).filePath(QStringLiteral("<b>Tom</b> &lt;3"));
+        QVERIFY(QDir().mkpath(folder));
+        userIni = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("user.ini")));
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        QLabel *status = window->lblError;
+        QCOMPARE(status->text(), LocatedText + userIni);
+
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(status->font());
+        QPalette colours;
+        colours.setColor(QPalette::Window, status->palette().color(QPalette::Window));
+        colours.setColor(QPalette::WindowText, status->palette().color(QPalette::WindowText));
+        plain.setPalette(colours);
+        plain.setAlignment(status->alignment());
+        plain.setWordWrap(status->wordWrap());
+        plain.setText(status->text());
+        plain.resize(status->size());
+        const auto image
+            = [](QWidget *widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        QCOMPARE(image(status), image(&plain));
     }
 
     void refresh_showsEachKeyAsRead_data()
@@ -242,6 +281,8 @@ private slots:
         QLabel *label = key(control.toLatin1().constData());
         QVERIFY(label);
         QCOMPARE(BackColour(label), VbColor(colour));
+        // The caption keeps its colour on either fill.
+        QCOMPARE(label->palette().color(label->foregroundRole()), VbColor(0x00C0C0C0));
         QCOMPARE(label->toolTip(), toolTip);
         QCOMPARE(label->accessibleDescription(), description);
     }
@@ -420,6 +461,12 @@ private slots:
         QCOMPARE(desktop->links, QStringList { window->lblAA->text() });
         QCOMPARE(window->imgAA->toolTip(), window->lblAA->text());
         QVERIFY(window->lblAA->text().startsWith(QLatin1String("https://")));
+
+        // A double click as the window system delivers it (press, release, press, double click,
+        // release) is one click: the site opens once more, not twice.
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+            window->imgAA->mapTo(window.data(), window->imgAA->rect().center()));
+        QCOMPARE(desktop->links.size(), 2);
     }
 
     void window_fixedClientSizeWithoutMaximize()

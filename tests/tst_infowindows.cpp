@@ -168,6 +168,12 @@ private slots:
         QCOMPARE(desktop->links.size(), 2);
         QVERIFY(form->isVisible());
 
+        // A double click, as the window system delivers it (press, release, press, double click,
+        // release), is one click: one browser tab, not two.
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, link->mapTo(form.get(), QPoint(2, 2)));
+        QCOMPARE(desktop->links.size(), 3);
+        QVERIFY(form->isVisible());
+
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         QVERIFY(link->font().underline());
         QCOMPARE(link->cursor().shape(), Qt::BitmapCursor);

@@ -121,23 +121,33 @@ private slots:
     }
 
     // A medium that fills up during the copy: the file-size limit makes every write beyond it fail,
-    // as a full disk does, also for a test that runs as root.
+    // as a full disk does, also for a test that runs as root. A user.ini of a few kilobytes is
+    // still in the write buffer when the copy ends, so only the last flush can fail.
+    void copy_ontoFullMediumLeavesOlderTarget_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("room");
+        QTest::newRow("large file") << awkwardBytes() << 64 * 1024;
+        QTest::newRow("small file, failing at the last flush") << awkwardBytes().left(10000) << 4096;
+    }
     void copy_ontoFullMediumLeavesOlderTarget()
     {
 #ifndef Q_OS_UNIX
         QSKIP("needs a file-size limit");
 #else
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, room);
         const QString source = m_dir.filePath(QStringLiteral("user.ini"));
         const QString target = m_dir.filePath(QStringLiteral("mybinds.bindex"));
         const QByteArray older("[Engine.Input]\r\nF=Jump\r\n");
-        QVERIFY(writeAll(source, awkwardBytes()));
+        QVERIFY(writeAll(source, bytes));
         QVERIFY(writeAll(target, older));
 
         rlimit saved {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = saved;
-        small.rlim_cur = 64 * 1024;
+        small.rlim_cur = rlim_t(room);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         const bool copied = FileCopy(source, target);
         setrlimit(RLIMIT_FSIZE, &saved);

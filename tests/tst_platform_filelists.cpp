@@ -236,10 +236,10 @@ private slots:
         QTest::keyClick(&list, Qt::Key_Return);
         QCOMPARE(list.path(), native(tree));
 
-        // Typing the first letters of a name chooses it; Enter opens it.
+        // Typing the first letters of a name chooses it; Enter opens it, the keypad's too.
         QTest::keyClicks(&list, QStringLiteral("c"));
         QCOMPARE(list.currentItem()->text(), QStringLiteral("c d"));
-        QTest::keyClick(&list, Qt::Key_Enter);
+        QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(list.path(), native(tree + QStringLiteral("/c d")));
     }
 

@@ -15,9 +15,10 @@ class tst_platform_formevents : public QObject
 
     FormEvents *watch(QWidget *form)
     {
-        return new FormEvents(form, {[this] { calls << QStringLiteral("Activate"); },
-                                     [this] { calls << QStringLiteral("GotFocus"); },
-                                     [this] { calls << QStringLiteral("Unload"); }});
+        return new FormEvents(form,
+            { [this] { calls << QStringLiteral("Activate"); },
+                [this] { calls << QStringLiteral("GotFocus"); },
+                [this] { calls << QStringLiteral("Unload"); } });
     }
 
 private slots:
@@ -30,7 +31,8 @@ private slots:
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTRY_COMPARE(calls.mid(0, 2), (QStringList{QStringLiteral("Activate"), QStringLiteral("GotFocus")}));
+        QTRY_COMPARE(
+            calls.mid(0, 2), (QStringList { QStringLiteral("Activate"), QStringLiteral("GotFocus") }));
     }
 
     void close_runsUnloadOnce()
@@ -56,6 +58,18 @@ private slots:
         child->close();
         QTRY_VERIFY(calls.contains(QStringLiteral("Activate")));
         QCOMPARE(calls.indexOf(QStringLiteral("Activate")) + 1, calls.indexOf(QStringLiteral("GotFocus")));
+    }
+
+    void childWindowWatchedTwice_runsActivateOnce()
+    {
+        QWidget form;
+        FormEvents *events = watch(&form);
+        auto *child = new QDialog(&form);
+        events->WatchChildWindow(child);
+        events->WatchChildWindow(child);
+        delete child;
+        QTest::qWait(20);
+        QCOMPARE(calls.count(QStringLiteral("Activate")), 1);
     }
 
     void childWindowGone_afterOwner_isHarmless()

@@ -81,18 +81,36 @@ LinkLabel::LinkLabel(const QString &objectName, const QString &address, QRect pl
 void LinkLabel::mousePressEvent(QMouseEvent *event)
 {
     // Taking the press is what brings the release here rather than to the window.
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        pressed = true;
         event->accept();
-    else
+    } else {
         QLabel::mousePressEvent(event);
+    }
+}
+
+void LinkLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click: its first click has opened the link already, and a
+    // second browser window for the same address helps nobody.
+    if (event->button() == Qt::LeftButton) {
+        pressed = false;
+        event->accept();
+    } else {
+        QLabel::mouseDoubleClickEvent(event);
+    }
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Click();
-    else
+    if (event->button() != Qt::LeftButton) {
         QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    const bool click = pressed && rect().contains(event->position().toPoint());
+    pressed = false;
+    if (click)
+        emit Click();
 }
 
 void LinkLabel::OpenTheLink()

@@ -43,10 +43,13 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void OpenTheLink();
+
+    bool pressed = false;
 };
 
 } // namespace bindex

@@ -13,6 +13,7 @@
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
 #include "ui/frmFile.h"
+#include "ui/Links.h"
 #include "ui/frmLinks.h"
 #include "ui/frmSelectAction.h"
 
@@ -27,15 +28,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QToolTip>
 
 #include <functional>
+#include <utility>
 
 namespace {
-
-const QString GameAddress = QStringLiteral("https://www.americasarmy.com");
 
 const QString WelcomeText = QStringLiteral(
     "Welcome to the Bindex program. Click on the key of your choice to change its binds. If you wish to "
@@ -55,9 +56,10 @@ constexpr std::uint32_t FormBackColour = 0x00808080;
 constexpr std::uint32_t LegendTextColour = 0x00000000;
 
 // A label as the window's designs draw them: text wrapped within its width, optionally a single
-// black border, a Click on release of the left button over it, and a tooltip shown as the plain
-// text it holds. Binding lines are typed by players and may contain "<"; shown as rich text, a line
-// such as "Say <b>go</b>" would not read as what is stored.
+// black border, a Click on release of the left button over it, and a caption and tooltip shown as
+// the plain text they hold. Binding lines are typed by players and may contain "<", and the status
+// line shows a path as stored, which may hold "<" or "&lt;"; shown as rich text, a line such as
+// "Say <b>go</b>" would not read as what is stored.
 class FormLabel : public QLabel
 {
 public:
@@ -65,6 +67,7 @@ public:
         : QLabel(parent)
         , border(border)
     {
+        setTextFormat(Qt::PlainText);
         setWordWrap(true);
         if (border)
             setContentsMargins(1, 1, 1, 1);
@@ -85,15 +88,31 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (click)
+        if (click) {
+            pressed = event->button() == Qt::LeftButton;
             event->accept();
-        else
+        } else {
             QLabel::mousePressEvent(event);
+        }
+    }
+
+    // The second press of a double click: the first click has done its work, and the game's site
+    // opened twice helps nobody.
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (click) {
+            pressed = false;
+            event->accept();
+        } else {
+            QLabel::mouseDoubleClickEvent(event);
+        }
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (click && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        const bool wasPressed = std::exchange(pressed, false);
+        if (click && wasPressed && event->button() == Qt::LeftButton
+            && rect().contains(event->position().toPoint())) {
             event->accept();
             // The handler may open a modal window; keep a copy in case this label goes meanwhile.
             const auto handler = click;
@@ -121,6 +140,7 @@ protected:
 
 private:
     bool border;
+    bool pressed = false;
 };
 
 void SetBackColour(QWidget *widget, std::uint32_t colour)
@@ -149,6 +169,9 @@ void PrepareKeyColours(QWidget *key)
     palette.setColor(ActionRole, bindex::VbColor(bindex::ActionColour));
     key->setPalette(palette);
     key->setBackgroundRole(NoActionRole);
+    // Left to itself the caption would follow the fill role and be drawn in the Text colour on
+    // the action colour; it keeps its one colour on either fill.
+    key->setForegroundRole(QPalette::WindowText);
     key->setAutoFillBackground(true);
 }
 
@@ -229,7 +252,7 @@ frmMain::frmMain(QWidget *parent)
     auto *aa = new FormLabel(client, false);
     imgAA = aa;
     place(imgAA, "imgAA", bindex::TwipsRect(9600, 120, 1350, 1230));
-    imgAA->setToolTip(GameAddress);
+    imgAA->setToolTip(bindex::SiteAddress(bindex::Site::AmericasArmy));
     imgAA->setCursor(bindex::CrosshairCursor());
     imgAA->setAccessibleName(QStringLiteral("America's Army web site"));
     LoadPicture(imgAA, QStringLiteral(":/emblem.svg"));
@@ -238,7 +261,7 @@ frmMain::frmMain(QWidget *parent)
     auto *aaLink = new FormLabel(client, false);
     lblAA = aaLink;
     place(lblAA, "lblAA", bindex::TwipsRect(9600, 1320, 1335, 255));
-    lblAA->setText(GameAddress);
+    lblAA->setText(bindex::SiteAddress(bindex::Site::AmericasArmy));
     aaLink->click = [this] { lblAA_Click(); };
     lblAA->setVisible(false);
 
@@ -375,6 +398,16 @@ void frmMain::buildMenus()
     mnuFileBackup->setEnabled(false);
     mnuFileKeyBinds->setEnabled(false);
     mnuFileRefresh->setEnabled(false);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Not every window manager hands the focus to a window when it is shown, and without one
+    // nothing does; the window must not wait for an activation that may never come. When it
+    // does come, the handlers run once more, which costs one reading of the files.
+    if (!event->spontaneous())
+        events->RunActivate();
 }
 
 QLabel *frmMain::keyLabel(QLatin1String control) const

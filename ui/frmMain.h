@@ -15,6 +15,7 @@ class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
+class QShowEvent;
 
 namespace bindex {
 class FormEvents;
@@ -70,6 +71,9 @@ public:
     QAction *mnuAboutLinks;
     QAction *mnuAboutSep;
     QAction *mnuAbout;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildKeyboard(QWidget *client);

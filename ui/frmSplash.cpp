@@ -19,7 +19,6 @@ frmSplash::frmSplash(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmSplash"));
-    setWindowTitle(QStringLiteral("Bindex"));
     SetInfoWindowLook(this, TwipsSize(3915, 3195));
     background = new QSvgRenderer(QStringLiteral(":/splash.svg"), this);
 
@@ -51,7 +50,12 @@ void frmSplash::tmrSplash_Timer()
 {
     handedOver = true;
     close();
-    (new frmMain)->show();
+    auto *main = new frmMain;
+    main->show();
+    // Its activation is what reads the settings file and colours the keys. A window manager
+    // usually activates a new window by itself; a bare X display does not, and the main window
+    // would sit there unlocated and uncoloured.
+    main->activateWindow();
 }
 
 void frmSplash::paintEvent(QPaintEvent *)
