@@ -18,7 +18,7 @@ bool FileExists(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    // Wildcards would let one name stand for another; the test is for exactly this path.
+        // Wildcards would let one name stand for another; the test is for exactly this path.
 #ifdef Q_OS_WIN
     if (path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?')))
         return false;

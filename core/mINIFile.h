@@ -23,8 +23,8 @@ inline constexpr int MaxIniValueLength = 254;
 // Value of entry `key` in section `section` of the file `file`, or `defaultValue` when nothing is
 // found (no file, no section, no entry, or an entry with an empty value). When nothing is found
 // and `defaultValue` is not empty, it is first written into the file (result ignored).
-QString ReadIniValue(const QString &section, const QString &key, const QString &defaultValue,
-                     const QString &file);
+QString ReadIniValue(
+    const QString &section, const QString &key, const QString &defaultValue, const QString &file);
 
 // Sets entry `key` of section `section` in `file` to `value`, creating the file, the section or
 // the entry as needed. Returns false, leaving the file exactly as it was, when the file cannot be
