@@ -16,10 +16,12 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
 #endif
 
 using namespace bindex;
@@ -79,19 +81,32 @@ public:
         : m_path(where)
     {
         QDir().mkpath(where);
+#ifdef Q_OS_LINUX
         m_mounted = ::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, options) == 0;
+#else
+        Q_UNUSED(options);
+#endif
     }
     ~SmallFileSystem()
     {
+#ifdef Q_OS_LINUX
         if (m_mounted)
             ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+#endif
     }
-    bool mounted() const { return m_mounted; }
+    bool mounted() const
+    {
+        return m_mounted;
+    }
     bool makeReadOnly()
     {
+#ifdef Q_OS_LINUX
         return ::mount(
                    nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
             == 0;
+#else
+        return false;
+#endif
     }
 
 private:
