@@ -232,6 +232,23 @@ private slots:
         }
     }
 
+    // Sections are indexed as lookups reach them: asking for a late section first, then for
+    // earlier ones and for names given twice, must still find each name's first section.
+    void snapshot_answersSectionsInAnyOrder()
+    {
+        const QByteArray bytes
+            = "[A]\r\nk=a1\r\n[B]\r\nk=b1\r\n[a]\r\nk=a2\r\nj=a2\r\n[C]\r\nk=c1\r\n[b]\r\nk=b2\r\n";
+        const IniSnapshot snapshot = IniSnapshot::fromBytes(bytes);
+        const QString k = QStringLiteral("k");
+        QCOMPARE(snapshot.value(QStringLiteral("C"), k), QStringLiteral("c1"));
+        QCOMPARE(snapshot.value(QStringLiteral("b"), k), QStringLiteral("b1"));
+        QCOMPARE(snapshot.value(QStringLiteral("A"), k), QStringLiteral("a1"));
+        QCOMPARE(snapshot.value(QStringLiteral("a"), QStringLiteral("j")), QString());
+        QCOMPARE(snapshot.value(QStringLiteral("D"), k), QString());
+        QCOMPARE(snapshot.value(QStringLiteral("B"), k), QStringLiteral("b1"));
+        QCOMPARE(snapshot.value(QStringLiteral("c"), k), QStringLiteral("c1"));
+    }
+
     void read_nonEmptyDefault_isWrittenOnce()
     {
         QVERIFY(writeAll(path(), "[Engine.Input]\r\nF=\r\n"));
