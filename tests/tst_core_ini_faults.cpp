@@ -66,7 +66,7 @@ QStringList otherFiles(const QString &dir, const QString &except)
     return names;
 }
 
-QString helperPath(const QString &name)
+QString childProgramPath(const QString &name)
 {
     const QString inTests = QStringLiteral(BINDEX_BINARY_DIR "/tests/") + name;
     return QFileInfo::exists(inTests) ? inTests : QStringLiteral(BINDEX_BINARY_DIR "/") + name;
@@ -134,8 +134,8 @@ private slots:
 #ifndef Q_OS_UNIX
         QSKIP("needs SIGKILL");
 #else
-        const QString helper = helperPath(QStringLiteral("helper_ini_save"));
-        QVERIFY2(QFileInfo::exists(helper), qPrintable(helper));
+        const QString program = childProgramPath(QStringLiteral("helper_ini_save"));
+        QVERIFY2(QFileInfo::exists(program), qPrintable(program));
         const QString dir = path(QStringLiteral("kill"));
         QVERIFY(QDir().mkpath(dir));
         const QString file = dir + QStringLiteral("/user.ini");
@@ -157,7 +157,7 @@ private slots:
         int killed = 0;
         for (int round = 0; round < 30; ++round) {
             QProcess child;
-            child.start(helper, { file, QString::fromLatin1(shortValue), QString::fromLatin1(longValue) });
+            child.start(program, { file, QString::fromLatin1(shortValue), QString::fromLatin1(longValue) });
             QVERIFY(child.waitForStarted());
             QVERIFY(child.waitForReadyRead(20000));
             QThread::usleep(random.bounded(int(saveMs * 3000)));
