@@ -1,4 +1,5 @@
 #include "core/mINIFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,20 +15,6 @@ namespace {
 
 const QString Input = QStringLiteral("Engine.Input");
 const QString Line = QStringLiteral("Fire|CommoHand|CommoSendMessage 2");
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QString examplePath()
 {

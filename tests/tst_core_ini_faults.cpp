@@ -3,6 +3,7 @@
 // file stays exactly as it was or the new one is complete.
 
 #include "core/mINIFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,20 +31,6 @@ namespace {
 
 const QString Input = QStringLiteral("Engine.Input");
 const QString F = QStringLiteral("F");
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // A profile of about `size` bytes with the entry "F" in "Engine.Input" holding `value`.
 QByteArray profile(qsizetype size, const QByteArray &value)

@@ -1,4 +1,5 @@
 #include "core/UserIni.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,21 +8,6 @@
 
 using namespace bindex;
 
-namespace {
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class tst_core_userini : public QObject
 {

@@ -1,4 +1,5 @@
 #include "ui/frmBackup.h"
+#include "TestFiles.h"
 
 #include "core/UserIni.h"
 #include "platform/Desktop.h"
@@ -28,25 +29,6 @@
 using namespace bindex;
 
 namespace {
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 QStringList entries(const QString &directory)
 {

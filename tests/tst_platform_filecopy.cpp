@@ -1,4 +1,5 @@
 #include "platform/FileCopy.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,20 +14,6 @@
 using namespace bindex;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // Every byte value, both line-break styles, NULs, and no line break at the end; larger than one
 // read of the copy so that the pieces must join up.

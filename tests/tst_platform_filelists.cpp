@@ -1,6 +1,7 @@
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,11 +38,6 @@ QListWidgetItem *entryNamed(const DirectoryList &list, const QString &name)
             return list.item(i);
     }
     return nullptr;
-}
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
