@@ -210,7 +210,21 @@ void setBytes(benchmark::State &state, const QString &file)
     state.counters["file_bytes"] = double(QFileInfo(file).size());
 }
 
+// As the refresh does it: the section found once, then its 97 entries.
 void BM_ParseOnce(benchmark::State &state)
+{
+    const QString file = profiles().path(state.range(0), state.range(1) != 0);
+    for (auto _ : state) {
+        const IniSnapshot snapshot = IniSnapshot::read(file);
+        const IniSnapshot::Section keys = snapshot.section(Input);
+        for (const char *key : KeyNames)
+            benchmark::DoNotOptimize(keys.value(QLatin1String(key)));
+    }
+    setBytes(state, file);
+}
+
+// The same through value(section, key), naming the section at every lookup.
+void BM_ParseOnceByName(benchmark::State &state)
 {
     const QString file = profiles().path(state.range(0), state.range(1) != 0);
     for (auto _ : state) {
@@ -296,8 +310,9 @@ template <bool UseQSettings> void BM_FreshCopy(benchmark::State &state)
                 benchmark::DoNotOptimize(settings.value(QLatin1String(key)));
         } else {
             const IniSnapshot snapshot = IniSnapshot::read(file);
+            const IniSnapshot::Section keys = snapshot.section(Input);
             for (const char *key : KeyNames)
-                benchmark::DoNotOptimize(snapshot.value(Input, QLatin1String(key)));
+                benchmark::DoNotOptimize(keys.value(QLatin1String(key)));
         }
     }
     state.counters["file_bytes"] = double(bytes.size());
@@ -315,6 +330,7 @@ void sizes(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_ParseOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseOnceByName)->Args({ KB64, 1 })->Args({ KB64, 0 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadIniValue97)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBytesOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteIniValue)->Unit(benchmark::kMicrosecond);

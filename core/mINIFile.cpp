@@ -13,6 +13,7 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -383,34 +384,20 @@ QString valueText(Bytes value)
     }
     // Every 8-bit encoding the platforms use agrees with ASCII on its range, and ASCII is what
     // user.ini holds almost always; Latin-1 decoding of it is the fast path.
-    for (char c : value) {
-        if (uchar(c) >= 0x80)
-            return QString::fromLocal8Bit(value);
-    }
-    return QString::fromLatin1(value);
+    return isAscii(value) ? QString::fromLatin1(value) : QString::fromLocal8Bit(value);
 }
 
 // A name asked for, as trimmed bytes in the system's 8-bit encoding and in its compared form.
-// ASCII names, which is all the program asks for, are converted without allocating.
+// ASCII names, which is all the program asks for, are converted without allocating; Latin-1 and
+// UTF-8 ones are not even copied.
 class NameQuery
 {
 public:
-    explicit NameQuery(const QString &name)
+    explicit NameQuery(QAnyStringView name)
     {
-        bool ascii = true;
-        for (QChar c : name) {
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        if (ascii) {
-            m_buffer.resize(name.size());
-            for (qsizetype i = 0; i < name.size(); ++i)
-                m_buffer[i] = char(name[i].unicode());
-            m_bytes = trimmed(Bytes(m_buffer.data(), m_buffer.size()));
-        } else {
-            m_owned = name.toLocal8Bit();
+        const bool ascii = name.visit([this](auto text) { return takeAscii(text); });
+        if (!ascii) {
+            m_owned = name.toString().toLocal8Bit();
             m_bytes = trimmed(m_owned);
         }
         m_compared = comparedForm(m_bytes, m_folded);
@@ -423,6 +410,29 @@ public:
     bool isEmpty() const { return m_bytes.isEmpty(); }
 
 private:
+    bool takeAscii(QStringView text)
+    {
+        m_buffer.resize(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= 0x80)
+                return false;
+            m_buffer[i] = char(c);
+        }
+        m_bytes = trimmed(Bytes(m_buffer.data(), m_buffer.size()));
+        return true;
+    }
+
+    // Latin-1 and UTF-8 agree with the system encoding on ASCII.
+    template <typename Text> bool takeAscii(Text text)
+    {
+        const Bytes raw(text.data(), text.size());
+        if (!isAscii(raw))
+            return false;
+        m_bytes = trimmed(raw);
+        return true;
+    }
+
     QVarLengthArray<char, 64> m_buffer;
     QByteArray m_owned;
     Bytes m_bytes;
@@ -436,33 +446,54 @@ std::optional<QByteArray> readFileBytes(const QString &file)
 {
     if (file.isEmpty())
         return std::nullopt;
-    QFile f;
 #ifdef Q_OS_UNIX
     // Opened without waiting (a pipe would block the open itself) and tested on the open file:
-    // one system call less than asking about the path first, which a refresh notices.
+    // one system call less than asking about the path first, which a refresh notices. The bytes
+    // are read straight into their buffer, sized from the file: QFile's own reading costs a few
+    // system calls more per file and, on a large file, a copy more per byte.
+    // The file is not mapped into memory: another program shortening it while a snapshot looks at
+    // the mapping would kill this one, and for a user.ini of some 64 KB the mapping is slower.
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
+    // One byte more than the size, so that the end of the file is met without growing; a file
+    // that grows meanwhile, or reports no size (some kernel files), is read on until its end.
+    QByteArray bytes(qsizetype(std::max<off_t>(st.st_size, 0)) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size(), 4096));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        got += n;
     }
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    bytes.truncate(got);
+    return bytes;
 #else
     if (!QFileInfo(file).isFile())
         return std::nullopt;
-    f.setFileName(file);
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-#endif
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+#endif
 }
 
 std::optional<QString> lookUp(Bytes bytes, const QString &section, const QString &key)
@@ -633,26 +664,33 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
 // for, the headers are indexed by name.
 struct IniSnapshot::Data
 {
+    using Entries = NameTable<Bytes>;
+
+    struct SectionInfo
+    {
+        SectionRange range;
+        Bytes name; // compared form
+        const Entries *entries; // once asked for
+    };
+
     QByteArray bytes;
     std::vector<QByteArray> foldedNames; // owns the folded forms the names below point into
-    std::vector<SectionRange> sections; // every header read so far, in file order
-    std::vector<Bytes> sectionNames; // their compared forms
-    std::deque<std::optional<NameTable<Bytes>>> entries; // per section, once asked for
+    std::vector<SectionInfo> sections; // every header read so far, in file order
+    std::deque<Entries> tables; // entries of the sections asked for; a deque keeps them in place
     std::optional<Header> pending; // the first header not read yet
     std::optional<NameTable<size_t>> sectionIndex; // first section of each name, after two lookups
     int sectionLookups = 0;
 
-    // The refresh asks about one section many times in a row.
-    QString lastSection;
-    const NameTable<Bytes> *lastEntries = nullptr;
+    // Lookups one by one (value(section, key)) mostly ask about the same section in a row.
+    QByteArray lastSection;
+    const Entries *lastEntries = nullptr;
+    bool haveLast = false;
 
     explicit Data(const QByteArray &b)
         : bytes(b)
         , pending(nextHeader(bytes, 0))
     {
-        const size_t sectionsGuessed = size_t(b.size() / 2048) + 4;
-        sections.reserve(sectionsGuessed);
-        sectionNames.reserve(sectionsGuessed);
+        sections.reserve(size_t(b.size() / 2048) + 4);
     }
 
     Bytes keep(Bytes raw)
@@ -670,7 +708,7 @@ struct IniSnapshot::Data
         if (++sectionLookups == 2) {
             sectionIndex.emplace(sections.size() + size_t(bytes.size() / 4096));
             for (size_t i = 0; i < sections.size(); ++i)
-                sectionIndex->insert(sectionNames[i], i);
+                sectionIndex->insert(sections[i].name, i);
         }
         if (sectionIndex) {
             if (const size_t *known = sectionIndex->find(name))
@@ -681,9 +719,9 @@ struct IniSnapshot::Data
             pending = nextHeader(bytes, current.lineEnd);
             const size_t index = sections.size();
             const Bytes currentName = keep(current.name);
-            sections.push_back(SectionRange { current, pending ? pending->lineStart : bytes.size() });
-            sectionNames.push_back(currentName);
-            entries.emplace_back();
+            sections.push_back(
+                SectionInfo { SectionRange { current, pending ? pending->lineStart : bytes.size() },
+                    currentName, nullptr });
             if (sectionIndex && !sectionIndex->insert(currentName, index))
                 continue; // not the first section of its name
             if (sameName(currentName, name))
@@ -692,31 +730,55 @@ struct IniSnapshot::Data
         return std::nullopt;
     }
 
-    const NameTable<Bytes> *entriesOf(const QString &section)
+    const Entries *entriesOf(const NameQuery &name)
     {
-        if (lastEntries && section == lastSection)
-            return lastEntries;
-        const NameQuery name(section);
         if (name.isEmpty())
             return nullptr;
         const std::optional<size_t> index = findSection(name.compared());
         if (!index)
             return nullptr;
-        std::optional<NameTable<Bytes>> &table = entries[*index];
-        if (!table) {
-            const SectionRange &range = sections[*index];
+        SectionInfo &info = sections[*index];
+        if (!info.entries) {
+            const SectionRange &range = info.range;
             // Entry lines of a profile are rarely shorter than this on average.
-            table.emplace(size_t(range.end - range.header.lineEnd) / 32);
+            Entries &table = tables.emplace_back(size_t(range.end - range.header.lineEnd) / 32);
             scanEntries(bytes, range.header.lineEnd, range.end, [&](const Entry &e) {
-                table->insert(keep(e.name), e.value);
+                table.insert(keep(e.name), e.value);
                 return true;
             });
+            info.entries = &table;
         }
-        lastSection = section;
-        lastEntries = &*table;
+        return info.entries;
+    }
+
+    const Entries *entriesOf(QAnyStringView section)
+    {
+        const NameQuery name(section);
+        if (haveLast && name.bytes() == Bytes(lastSection))
+            return lastEntries;
+        lastEntries = entriesOf(name);
+        lastSection = name.bytes().toByteArray();
+        haveLast = true;
         return lastEntries;
     }
 };
+
+namespace {
+
+QString valueIn(const NameTable<Bytes> *entries, QAnyStringView key)
+{
+    if (!entries)
+        return QString();
+    const NameQuery name(key);
+    if (name.isEmpty())
+        return QString();
+    const Bytes *value = entries->find(name.compared());
+    if (!value || value->isEmpty())
+        return QString();
+    return valueText(*value);
+}
+
+} // namespace
 
 IniSnapshot::IniSnapshot() = default;
 IniSnapshot::~IniSnapshot() = default;
@@ -736,20 +798,24 @@ IniSnapshot IniSnapshot::fromBytes(const QByteArray &bytes)
     return snapshot;
 }
 
-QString IniSnapshot::value(const QString &section, const QString &key) const
+IniSnapshot::Section IniSnapshot::section(QAnyStringView name) const
+{
+    Section section;
+    if (d)
+        section.m_entries = d->entriesOf(NameQuery(name));
+    return section;
+}
+
+QString IniSnapshot::Section::value(QAnyStringView key) const
+{
+    return valueIn(static_cast<const NameTable<Bytes> *>(m_entries), key);
+}
+
+QString IniSnapshot::value(QAnyStringView section, QAnyStringView key) const
 {
     if (!d)
         return QString();
-    const NameTable<Bytes> *entries = d->entriesOf(section);
-    if (!entries)
-        return QString();
-    const NameQuery name(key);
-    if (name.isEmpty())
-        return QString();
-    const Bytes *value = entries->find(name.compared());
-    if (!value || value->isEmpty())
-        return QString();
-    return valueText(*value);
+    return valueIn(d->entriesOf(section), key);
 }
 
 } // namespace bindex
