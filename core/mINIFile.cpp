@@ -7,10 +7,15 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <optional>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -271,19 +276,59 @@ struct Header
     Bytes name; // trimmed, as in the file
 };
 
+// Position of the first "[" at or after `from` that may open a header: one that follows a blank,
+// a line break or another byte below "!", or stands at the start of the text. Most of a profile
+// holds no "[" at all and is passed over 64 bytes at a time; the many "[" inside names and values
+// (Aliases[0]=...) follow a letter and are passed over by one look at the byte before.
+qsizetype nextOpening(const char *data, qsizetype from, qsizetype size, qsizetype bodyStart)
+{
+    qsizetype p = from;
+    if (p <= bodyStart) {
+        p = bodyStart;
+        if (p < size && data[p] == '[')
+            return p;
+        ++p;
+    }
+    auto opensLine = [data](qsizetype at) { return uchar(data[at - 1]) <= ' '; };
+#ifdef __SSE2__
+    const __m128i open = _mm_set1_epi8('[');
+    auto opens = [&](qsizetype at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at)), open);
+    };
+    for (; p + 64 <= size; p += 64) {
+        const __m128i a = opens(p);
+        const __m128i b = opens(p + 16);
+        const __m128i c = opens(p + 32);
+        const __m128i d = opens(p + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0)
+            continue;
+        quint64 mask = quint64(unsigned(_mm_movemask_epi8(a))) | quint64(unsigned(_mm_movemask_epi8(b))) << 16
+            | quint64(unsigned(_mm_movemask_epi8(c))) << 32 | quint64(unsigned(_mm_movemask_epi8(d))) << 48;
+        for (; mask; mask &= mask - 1) {
+            const qsizetype at = p + std::countr_zero(mask);
+            if (opensLine(at))
+                return at;
+        }
+    }
+#endif
+    for (; p < size; ++p) {
+        if (data[p] == '[' && opensLine(p))
+            return p;
+    }
+    return size;
+}
+
 // The next section header whose "[" is at or after `from`. A "[" starts a header only when
-// nothing but blanks stands between it and the start of its line, so the many "[" inside values
-// and names (Aliases[0]=...) are passed over without looking at their lines.
+// nothing but blanks stands between it and the start of its line.
 std::optional<Header> nextHeader(Bytes bytes, qsizetype from)
 {
     const char *data = bytes.data();
     const qsizetype size = bytes.size();
     const qsizetype bodyStart = hasBom(bytes) ? 3 : 0;
     while (from < size) {
-        const void *p = std::memchr(data + from, '[', size_t(size - from));
-        if (!p)
+        const qsizetype open = nextOpening(data, from, size, bodyStart);
+        if (open >= size)
             return std::nullopt;
-        const qsizetype open = static_cast<const char *>(p) - data;
         from = open + 1;
         qsizetype start = open;
         while (start > bodyStart && isBlank(data[start - 1]))
