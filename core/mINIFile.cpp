@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <optional>
 #include <vector>
 
@@ -116,6 +116,15 @@ bool sameName(Bytes a, Bytes b)
 }
 
 // Eight bytes at a time, ASCII letters folded to lower case inside the word.
+quint64 folded(quint64 w)
+{
+    const quint64 low7 = w & 0x7f7f7f7f7f7f7f7full;
+    const quint64 atLeastA = low7 + 0x3f3f3f3f3f3f3f3full; // high bit set where byte >= 'A'
+    const quint64 aboveZ = low7 + 0x2525252525252525ull; // high bit set where byte > 'Z'
+    const quint64 upper = atLeastA & ~aboveZ & ~w & 0x8080808080808080ull;
+    return w | (upper >> 2);
+}
+
 quint64 foldedWord(const char *p, qsizetype n)
 {
     quint64 w = 0;
@@ -125,25 +134,34 @@ quint64 foldedWord(const char *p, qsizetype n)
         for (qsizetype i = 0; i < n; ++i)
             w |= quint64(uchar(p[i])) << (8 * i);
     }
-    const quint64 low7 = w & 0x7f7f7f7f7f7f7f7full;
-    const quint64 atLeastA = low7 + 0x3f3f3f3f3f3f3f3full; // high bit set where byte >= 'A'
-    const quint64 aboveZ = low7 + 0x2525252525252525ull; // high bit set where byte > 'Z'
-    const quint64 upper = atLeastA & ~aboveZ & ~w & 0x8080808080808080ull;
-    return w | (upper >> 2);
+    return folded(w);
 }
 
+// Any mix of the folded bytes will do: equal names fold alike, and the table compares the names
+// themselves. Short names, most of a profile's, are taken in two overlapping loads.
 size_t nameHash(Bytes b)
 {
-    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(b.size());
-    qsizetype i = 0;
-    for (; i + 8 <= b.size(); i += 8) {
-        h ^= foldedWord(b.data() + i, 8);
+    const char *p = b.data();
+    const qsizetype n = b.size();
+    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(n);
+    if (n >= 4 && n < 8) {
+        quint32 head;
+        quint32 tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        h ^= folded(quint64(head) | quint64(tail) << 32);
         h *= 0xff51afd7ed558ccdull;
-        h ^= h >> 32;
-    }
-    if (i < b.size()) {
-        h ^= foldedWord(b.data() + i, b.size() - i);
-        h *= 0xff51afd7ed558ccdull;
+    } else {
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            h ^= foldedWord(p + i, 8);
+            h *= 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        if (i < n) {
+            h ^= foldedWord(p + i, n - i);
+            h *= 0xff51afd7ed558ccdull;
+        }
     }
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ull;
@@ -721,7 +739,7 @@ struct IniSnapshot::Data
     QByteArray bytes;
     std::vector<QByteArray> foldedNames; // owns the folded forms the names below point into
     std::vector<SectionInfo> sections; // every header read so far, in file order
-    std::deque<Entries> tables; // entries of the sections asked for; a deque keeps them in place
+    std::forward_list<Entries> tables; // entries of the sections asked for, kept in place
     std::optional<Header> pending; // the first header not read yet
     std::optional<NameTable<size_t>> sectionIndex; // first section of each name, after two lookups
     int sectionLookups = 0;
@@ -786,7 +804,7 @@ struct IniSnapshot::Data
         if (!info.entries) {
             const SectionRange &range = info.range;
             // Entry lines of a profile are rarely shorter than this on average.
-            Entries &table = tables.emplace_back(size_t(range.end - range.header.lineEnd) / 32);
+            Entries &table = tables.emplace_front(size_t(range.end - range.header.lineEnd) / 32);
             scanEntries(bytes, range.header.lineEnd, range.end, [&](const Entry &e) {
                 table.insert(keep(e.name), e.value);
                 return true;
