@@ -159,7 +159,8 @@ size_t nameHash(Bytes b)
             h ^= h >> 32;
         }
         if (i < n) {
-            h ^= foldedWord(p + i, n - i);
+            // The last eight bytes, overlapping the word before, when there are eight.
+            h ^= n >= 8 ? foldedWord(p + n - 8, 8) : foldedWord(p + i, n - i);
             h *= 0xff51afd7ed558ccdull;
         }
     }
