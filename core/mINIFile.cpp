@@ -528,8 +528,8 @@ std::optional<QByteArray> readFileBytes(const QString &file)
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    // One byte more than the size, so that the end of the file is met without growing; a file
-    // that grows meanwhile, or reports no size (some kernel files), is read on until its end.
+    // One byte more than the size, so that the end of the file shows without growing the buffer;
+    // a file that grows meanwhile, or reports no size (some kernel files), is read on until its end.
     QByteArray bytes(qsizetype(std::max<off_t>(st.st_size, 0)) + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
@@ -544,6 +544,11 @@ std::optional<QByteArray> readFileBytes(const QString &file)
             return std::nullopt;
         }
         got += n;
+        // Short of what was asked and as long as the file said: its end, without asking again.
+        // Files that report no size (kernel files) come in pieces and are read on until nothing
+        // more comes.
+        if (st.st_size > 0 && got >= st.st_size && got < bytes.size())
+            break;
     }
     bytes.truncate(got);
     return bytes;
