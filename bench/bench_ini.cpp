@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -287,14 +288,15 @@ void BM_QSaveFileOnce(benchmark::State &state)
 }
 
 // QSettings keeps what it has parsed for as long as the process runs, so every round reads a
-// copy under a name it has not seen. Both sides read the same fresh copies.
+// copy under a name it has not seen. Both sides read the same fresh copies. Only the reading is
+// timed, by the clock around it: pausing the benchmark's own timers for the copy costs more per
+// round than a lookup does, and would weigh on the faster side.
 template <bool UseQSettings> void BM_FreshCopy(benchmark::State &state)
 {
     const QByteArray bytes = makeProfile(64 * 1024, false);
     QTemporaryDir dir;
     int round = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         const QString file = dir.filePath(QStringLiteral("copy%1.ini").arg(round++));
         {
             QFile f(file);
@@ -302,7 +304,7 @@ template <bool UseQSettings> void BM_FreshCopy(benchmark::State &state)
                 std::abort();
             f.write(bytes);
         }
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         if constexpr (UseQSettings) {
             QSettings settings(file, QSettings::IniFormat);
             settings.beginGroup(Input);
@@ -314,6 +316,8 @@ template <bool UseQSettings> void BM_FreshCopy(benchmark::State &state)
             for (const char *key : KeyNames)
                 benchmark::DoNotOptimize(keys.value(QLatin1String(key)));
         }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["file_bytes"] = double(bytes.size());
 }
@@ -335,8 +339,11 @@ BENCHMARK(BM_ReadIniValue97)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBytesOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteIniValue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QSaveFileOnce)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FreshCopy<false>)->Name("BM_FreshCopy_ParseOnce")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FreshCopy<true>)->Name("BM_FreshCopy_QSettings")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshCopy<false>)
+    ->Name("BM_FreshCopy_ParseOnce")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshCopy<true>)->Name("BM_FreshCopy_QSettings")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Keeps every result's time per iteration, for the ratios; with --benchmark_repetitions, the
 // median of the repetitions.
@@ -432,9 +439,9 @@ int main(int argc, char **argv)
     if (get("BM_QSaveFileOnce") > 0)
         std::printf("  WriteIniValue / QSaveFile of the same bytes = %.2f (<= 2)\n",
             get("BM_WriteIniValue") / get("BM_QSaveFileOnce"));
-    if (get("BM_FreshCopy_QSettings") > 0)
+    if (get("BM_FreshCopy_QSettings/manual_time") > 0)
         std::printf("  parse-once / QSettings on a fresh 64 KB copy = %.3f (<= 0.1)\n",
-            get("BM_FreshCopy_ParseOnce") / get("BM_FreshCopy_QSettings"));
+            get("BM_FreshCopy_ParseOnce/manual_time") / get("BM_FreshCopy_QSettings/manual_time"));
     benchmark::Shutdown();
     return 0;
 }

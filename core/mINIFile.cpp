@@ -242,8 +242,32 @@ private:
     size_t m_count = 0;
 };
 
-// Finds line ends eight bytes at a time: lines are short in a profile, too short for memchr's
-// start-up cost, but a line of megabytes must not be looked at byte by byte.
+// Position of the first of the bytes `a`, `b` and `c` in [from, size), or `size`. Sixteen bytes at a
+// time where the processor allows, as profile lines run to dozens of bytes.
+qsizetype findFirstOf(const char *data, qsizetype from, qsizetype size, char a, char b, char c)
+{
+    qsizetype p = from;
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    for (; p + 16 <= size; p += 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p));
+        const __m128i hit
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, va), _mm_cmpeq_epi8(w, vb)), _mm_cmpeq_epi8(w, vc));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return p + std::countr_zero(unsigned(mask));
+    }
+#endif
+    for (; p < size; ++p) {
+        if (data[p] == a || data[p] == b || data[p] == c)
+            return p;
+    }
+    return size;
+}
+
+// Finds line ends: lines are short in a profile, too short for memchr's start-up cost, but a
+// line of megabytes must not be looked at byte by byte.
 class LineBreaks
 {
 public:
@@ -254,24 +278,7 @@ public:
     }
 
     // Position of the first CR or LF at or after `from`, or the size when there is none.
-    qsizetype next(qsizetype from) const
-    {
-        constexpr quint64 ones = 0x0101010101010101ull;
-        constexpr quint64 highs = 0x8080808080808080ull;
-        qsizetype p = from;
-        while (p + 8 <= m_size) {
-            quint64 w;
-            std::memcpy(&w, m_data + p, 8);
-            const quint64 cr = w ^ (ones * '\r');
-            const quint64 lf = w ^ (ones * '\n');
-            if (((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs))
-                break;
-            p += 8;
-        }
-        while (p < m_size && !isBreak(m_data[p]))
-            ++p;
-        return p;
-    }
+    qsizetype next(qsizetype from) const { return findFirstOf(m_data, from, m_size, '\r', '\n', '\n'); }
 
     // Position just after the line break at `end` (CR LF counts as one).
     qsizetype after(qsizetype end) const
@@ -354,9 +361,7 @@ std::optional<Header> nextHeader(Bytes bytes, qsizetype from)
             --start;
         if (start > bodyStart && !isBreak(data[start - 1]))
             continue;
-        qsizetype i = open + 1;
-        while (i < size && data[i] != ']' && !isBreak(data[i]))
-            ++i;
+        qsizetype i = findFirstOf(data, open + 1, size, ']', '\r', '\n');
         if (i >= size || data[i] != ']') {
             from = i;
             continue;
@@ -392,10 +397,9 @@ template <typename Visit> void scanEntries(Bytes bytes, qsizetype begin, qsizety
             ++s;
         if (s == lineEnd || data[s] == ';' || data[s] == '[')
             continue;
-        const void *eq = std::memchr(data + s, '=', size_t(lineEnd - s));
-        if (!eq)
+        const qsizetype eqPos = findFirstOf(data, s, lineEnd, '=', '=', '=');
+        if (eqPos == lineEnd)
             continue;
-        const qsizetype eqPos = static_cast<const char *>(eq) - data;
         qsizetype valueStart = eqPos + 1;
         while (valueStart < lineEnd && isBlank(data[valueStart]))
             ++valueStart;
@@ -459,11 +463,13 @@ class NameQuery
 public:
     explicit NameQuery(QAnyStringView name)
     {
-        const bool ascii = name.visit([this](auto text) { return takeAscii(text); });
-        if (!ascii) {
-            m_owned = name.toString().toLocal8Bit();
-            m_bytes = trimmed(m_owned);
+        // An ASCII name is its own compared form.
+        if (name.visit([this](auto text) { return takeAscii(text); })) {
+            m_compared = m_bytes;
+            return;
         }
+        m_owned = name.toString().toLocal8Bit();
+        m_bytes = trimmed(m_owned);
         m_compared = comparedForm(m_bytes, m_folded);
     }
     NameQuery(const NameQuery &) = delete;
