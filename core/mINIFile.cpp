@@ -11,6 +11,7 @@
 #include <cstring>
 #include <forward_list>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #ifdef __SSE2__
@@ -840,14 +841,37 @@ struct IniSnapshot::Data
 
 namespace {
 
+// An ASCII name handed over as 8-bit text, as the refresh hands its key names, is looked up
+// where it stands.
+std::optional<Bytes> asciiBytes(QAnyStringView name)
+{
+    return name.visit([](auto text) -> std::optional<Bytes> {
+        if constexpr (std::is_same_v<decltype(text), QStringView>) {
+            return std::nullopt;
+        } else {
+            const Bytes raw(text.data(), text.size());
+            if (!isAscii(raw))
+                return std::nullopt;
+            return trimmed(raw);
+        }
+    });
+}
+
 QString valueIn(const NameTable<Bytes> *entries, QAnyStringView key)
 {
     if (!entries)
         return QString();
-    const NameQuery name(key);
-    if (name.isEmpty())
-        return QString();
-    const Bytes *value = entries->find(name.compared());
+    const Bytes *value = nullptr;
+    if (const std::optional<Bytes> name = asciiBytes(key)) {
+        if (name->isEmpty())
+            return QString();
+        value = entries->find(*name);
+    } else {
+        const NameQuery query(key);
+        if (query.isEmpty())
+            return QString();
+        value = entries->find(query.compared());
+    }
     if (!value || value->isEmpty())
         return QString();
     return valueText(*value);
