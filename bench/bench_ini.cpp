@@ -16,6 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -258,6 +264,28 @@ void BM_ReadBytesOnce(benchmark::State &state)
     setBytes(state, file);
 }
 
+#ifdef Q_OS_UNIX
+// The floor under any reading of the file: open, size and one read into a buffer of that size,
+// which is what IniSnapshot::read does before it looks at the bytes.
+void BM_ReadBytesSystem(benchmark::State &state)
+{
+    const QString file = profiles().path(state.range(0), state.range(1) != 0);
+    const QByteArray name = QFile::encodeName(file);
+    for (auto _ : state) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0)
+            state.SkipWithError("cannot open");
+        QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
+        bytes.truncate(got < 0 ? 0 : qsizetype(got));
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes);
+    }
+    setBytes(state, file);
+}
+#endif
+
 void BM_WriteIniValue(benchmark::State &state)
 {
     const QString file = profiles().dir.filePath(QStringLiteral("write.ini"));
@@ -337,6 +365,9 @@ BENCHMARK(BM_ParseOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseOnceByName)->Args({ KB64, 1 })->Args({ KB64, 0 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadIniValue97)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBytesOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+#ifdef Q_OS_UNIX
+BENCHMARK(BM_ReadBytesSystem)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+#endif
 BENCHMARK(BM_WriteIniValue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QSaveFileOnce)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreshCopy<false>)
@@ -403,7 +434,8 @@ int main(int argc, char **argv)
                     static_cast<long long>(size), first ? "first" : "last", parse / bytes, calls / parse);
         }
     }
-    for (const char *which : { "BM_ParseOnce", "BM_ReadIniValue97", "BM_ReadBytesOnce" }) {
+    for (const char *which :
+        { "BM_ParseOnce", "BM_ReadIniValue97", "BM_ReadBytesOnce", "BM_ReadBytesSystem" }) {
         for (bool first : { true, false }) {
             double lo = 0, hi = 0;
             for (int64_t size : { KB64, MB1, MB16 }) {
@@ -420,18 +452,18 @@ int main(int argc, char **argv)
                     which, first ? "first" : "last", hi / lo);
         }
     }
-    // Our own share: the parse-once reading less the bare read, per byte.
+    // Our own share: the parse-once reading less the bare system read, per byte.
     for (bool first : { true, false }) {
         double perByte[3] = {};
         int i = 0;
         for (int64_t size : { KB64, MB1, MB16 }) {
             const std::string a = args(size, first);
-            perByte[i++] = (get("BM_ParseOnce" + a) - get("BM_ReadBytesOnce" + a)) / double(size);
+            perByte[i++] = (get("BM_ParseOnce" + a) - get("BM_ReadBytesSystem" + a)) / double(size);
         }
         if (perByte[0] > 0 && perByte[1] > 0 && perByte[2] > 0)
-            std::printf(
-                "  parse-once less the read, Engine.Input %-5s  ns per byte at 64 KB / 1 MB / 16 MB = %.3f / "
-                "%.3f / %.3f, largest/smallest = %.2f (<= 1.5)\n",
+            std::printf("  parse-once less the system read, Engine.Input %-5s  ns per byte at 64 KB / 1 MB / "
+                        "16 MB = %.3f / "
+                        "%.3f / %.3f, largest/smallest = %.2f (<= 1.5)\n",
                 first ? "first" : "last", perByte[0] * 1e9, perByte[1] * 1e9, perByte[2] * 1e9,
                 std::max({ perByte[0], perByte[1], perByte[2] })
                     / std::min({ perByte[0], perByte[1], perByte[2] }));
