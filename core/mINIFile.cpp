@@ -14,7 +14,9 @@
 #include <type_traits>
 #include <vector>
 
-#ifdef __SSE2__
+// SSE2 is part of every x86-64 processor; MSVC does not say so with __SSE2__.
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#define BINDEX_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -248,7 +250,7 @@ private:
 qsizetype findFirstOf(const char *data, qsizetype from, qsizetype size, char a, char b, char c)
 {
     qsizetype p = from;
-#ifdef __SSE2__
+#ifdef BINDEX_SSE2
     const __m128i va = _mm_set1_epi8(a);
     const __m128i vb = _mm_set1_epi8(b);
     const __m128i vc = _mm_set1_epi8(c);
@@ -258,6 +260,20 @@ qsizetype findFirstOf(const char *data, qsizetype from, qsizetype size, char a, 
             = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, va), _mm_cmpeq_epi8(w, vb)), _mm_cmpeq_epi8(w, vc));
         if (const int mask = _mm_movemask_epi8(hit))
             return p + std::countr_zero(unsigned(mask));
+    }
+#else
+    // Elsewhere eight bytes at a time in a word.
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    auto has = [](quint64 w, char x) {
+        const quint64 d = w ^ (ones * uchar(x));
+        return (d - ones) & ~d & highs;
+    };
+    for (; p + 8 <= size; p += 8) {
+        quint64 w;
+        std::memcpy(&w, data + p, 8);
+        if (has(w, a) | has(w, b) | has(w, c))
+            break;
     }
 #endif
     for (; p < size; ++p) {
@@ -317,7 +333,7 @@ qsizetype nextOpening(const char *data, qsizetype from, qsizetype size, qsizetyp
         ++p;
     }
     auto opensLine = [data](qsizetype at) { return uchar(data[at - 1]) <= ' '; };
-#ifdef __SSE2__
+#ifdef BINDEX_SSE2
     const __m128i open = _mm_set1_epi8('[');
     auto opens = [&](qsizetype at) {
         return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at)), open);
@@ -338,9 +354,14 @@ qsizetype nextOpening(const char *data, qsizetype from, qsizetype size, qsizetyp
         }
     }
 #endif
-    for (; p < size; ++p) {
-        if (data[p] == '[' && opensLine(p))
+    while (p < size) {
+        const void *hit = std::memchr(data + p, '[', size_t(size - p));
+        if (!hit)
+            return size;
+        p = static_cast<const char *>(hit) - data;
+        if (opensLine(p))
             return p;
+        ++p;
     }
     return size;
 }
