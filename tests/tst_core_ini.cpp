@@ -215,6 +215,8 @@ private slots:
         QCOMPARE(ReadIniValue(Input, QStringLiteral("F"), QString(), full), QString());
         QCOMPARE(IniSnapshot::read(full).value(Input, QStringLiteral("F")), QString());
         QCOMPARE(IniSnapshot().value(Input, QStringLiteral("F")), QString());
+        QCOMPARE(IniSnapshot::read(full).section(Input).value(QLatin1String("F")), QString());
+        QCOMPARE(IniSnapshot().section(Input).value(QLatin1String("F")), QString());
     }
 
     // The parse-once reading must agree with ReadIniValue on any file, so both are asked about
