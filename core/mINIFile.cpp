@@ -542,7 +542,7 @@ std::optional<QByteArray> readFileBytes(const QString &file)
     // Opened without waiting (a pipe would block the open itself) and tested on the open file:
     // one system call less than asking about the path first, which a refresh notices. The bytes
     // are read straight into their buffer, sized from the file: QFile's own reading costs a few
-    // system calls more per file and, on a large file, a copy more per byte.
+    // system calls more per file, and on a file of megabytes takes several times as long.
     // The file is not mapped into memory: another program shortening it while a snapshot looks at
     // the mapping would kill this one, and for a user.ini of some 64 KB the mapping is slower.
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
