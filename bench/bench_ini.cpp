@@ -16,7 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -210,7 +217,21 @@ void setBytes(benchmark::State &state, const QString &file)
     state.counters["file_bytes"] = double(QFileInfo(file).size());
 }
 
+// As the refresh does it: the section found once, then its 97 entries.
 void BM_ParseOnce(benchmark::State &state)
+{
+    const QString file = profiles().path(state.range(0), state.range(1) != 0);
+    for (auto _ : state) {
+        const IniSnapshot snapshot = IniSnapshot::read(file);
+        const IniSnapshot::Section keys = snapshot.section(Input);
+        for (const char *key : KeyNames)
+            benchmark::DoNotOptimize(keys.value(QLatin1String(key)));
+    }
+    setBytes(state, file);
+}
+
+// The same through value(section, key), naming the section at every lookup.
+void BM_ParseOnceByName(benchmark::State &state)
 {
     const QString file = profiles().path(state.range(0), state.range(1) != 0);
     for (auto _ : state) {
@@ -243,6 +264,28 @@ void BM_ReadBytesOnce(benchmark::State &state)
     setBytes(state, file);
 }
 
+#ifdef Q_OS_UNIX
+// The floor under any reading of the file: open, size and one read into a buffer of that size,
+// which is what IniSnapshot::read does before it looks at the bytes.
+void BM_ReadBytesSystem(benchmark::State &state)
+{
+    const QString file = profiles().path(state.range(0), state.range(1) != 0);
+    const QByteArray name = QFile::encodeName(file);
+    for (auto _ : state) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0)
+            state.SkipWithError("cannot open");
+        QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
+        bytes.truncate(got < 0 ? 0 : qsizetype(got));
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes);
+    }
+    setBytes(state, file);
+}
+#endif
+
 void BM_WriteIniValue(benchmark::State &state)
 {
     const QString file = profiles().dir.filePath(QStringLiteral("write.ini"));
@@ -273,14 +316,15 @@ void BM_QSaveFileOnce(benchmark::State &state)
 }
 
 // QSettings keeps what it has parsed for as long as the process runs, so every round reads a
-// copy under a name it has not seen. Both sides read the same fresh copies.
+// copy under a name it has not seen. Both sides read the same fresh copies. Only the reading is
+// timed, by the clock around it: pausing the benchmark's own timers for the copy costs more per
+// round than a lookup does, and would weigh on the faster side.
 template <bool UseQSettings> void BM_FreshCopy(benchmark::State &state)
 {
     const QByteArray bytes = makeProfile(64 * 1024, false);
     QTemporaryDir dir;
     int round = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         const QString file = dir.filePath(QStringLiteral("copy%1.ini").arg(round++));
         {
             QFile f(file);
@@ -288,7 +332,7 @@ template <bool UseQSettings> void BM_FreshCopy(benchmark::State &state)
                 std::abort();
             f.write(bytes);
         }
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         if constexpr (UseQSettings) {
             QSettings settings(file, QSettings::IniFormat);
             settings.beginGroup(Input);
@@ -296,9 +340,12 @@ template <bool UseQSettings> void BM_FreshCopy(benchmark::State &state)
                 benchmark::DoNotOptimize(settings.value(QLatin1String(key)));
         } else {
             const IniSnapshot snapshot = IniSnapshot::read(file);
+            const IniSnapshot::Section keys = snapshot.section(Input);
             for (const char *key : KeyNames)
-                benchmark::DoNotOptimize(snapshot.value(Input, QLatin1String(key)));
+                benchmark::DoNotOptimize(keys.value(QLatin1String(key)));
         }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["file_bytes"] = double(bytes.size());
 }
@@ -315,12 +362,19 @@ void sizes(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_ParseOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseOnceByName)->Args({ KB64, 1 })->Args({ KB64, 0 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadIniValue97)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBytesOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+#ifdef Q_OS_UNIX
+BENCHMARK(BM_ReadBytesSystem)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+#endif
 BENCHMARK(BM_WriteIniValue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QSaveFileOnce)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FreshCopy<false>)->Name("BM_FreshCopy_ParseOnce")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FreshCopy<true>)->Name("BM_FreshCopy_QSettings")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshCopy<false>)
+    ->Name("BM_FreshCopy_ParseOnce")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshCopy<true>)->Name("BM_FreshCopy_QSettings")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Keeps every result's time per iteration, for the ratios; with --benchmark_repetitions, the
 // median of the repetitions.
@@ -380,7 +434,8 @@ int main(int argc, char **argv)
                     static_cast<long long>(size), first ? "first" : "last", parse / bytes, calls / parse);
         }
     }
-    for (const char *which : { "BM_ParseOnce", "BM_ReadIniValue97", "BM_ReadBytesOnce" }) {
+    for (const char *which :
+        { "BM_ParseOnce", "BM_ReadIniValue97", "BM_ReadBytesOnce", "BM_ReadBytesSystem" }) {
         for (bool first : { true, false }) {
             double lo = 0, hi = 0;
             for (int64_t size : { KB64, MB1, MB16 }) {
@@ -397,18 +452,18 @@ int main(int argc, char **argv)
                     which, first ? "first" : "last", hi / lo);
         }
     }
-    // Our own share: the parse-once reading less the bare read, per byte.
+    // Our own share: the parse-once reading less the bare system read, per byte.
     for (bool first : { true, false }) {
         double perByte[3] = {};
         int i = 0;
         for (int64_t size : { KB64, MB1, MB16 }) {
             const std::string a = args(size, first);
-            perByte[i++] = (get("BM_ParseOnce" + a) - get("BM_ReadBytesOnce" + a)) / double(size);
+            perByte[i++] = (get("BM_ParseOnce" + a) - get("BM_ReadBytesSystem" + a)) / double(size);
         }
         if (perByte[0] > 0 && perByte[1] > 0 && perByte[2] > 0)
-            std::printf(
-                "  parse-once less the read, Engine.Input %-5s  ns per byte at 64 KB / 1 MB / 16 MB = %.3f / "
-                "%.3f / %.3f, largest/smallest = %.2f (<= 1.5)\n",
+            std::printf("  parse-once less the system read, Engine.Input %-5s  ns per byte at 64 KB / 1 MB / "
+                        "16 MB = %.3f / "
+                        "%.3f / %.3f, largest/smallest = %.2f (<= 1.5)\n",
                 first ? "first" : "last", perByte[0] * 1e9, perByte[1] * 1e9, perByte[2] * 1e9,
                 std::max({ perByte[0], perByte[1], perByte[2] })
                     / std::min({ perByte[0], perByte[1], perByte[2] }));
@@ -416,9 +471,9 @@ int main(int argc, char **argv)
     if (get("BM_QSaveFileOnce") > 0)
         std::printf("  WriteIniValue / QSaveFile of the same bytes = %.2f (<= 2)\n",
             get("BM_WriteIniValue") / get("BM_QSaveFileOnce"));
-    if (get("BM_FreshCopy_QSettings") > 0)
+    if (get("BM_FreshCopy_QSettings/manual_time") > 0)
         std::printf("  parse-once / QSettings on a fresh 64 KB copy = %.3f (<= 0.1)\n",
-            get("BM_FreshCopy_ParseOnce") / get("BM_FreshCopy_QSettings"));
+            get("BM_FreshCopy_ParseOnce/manual_time") / get("BM_FreshCopy_QSettings/manual_time"));
     benchmark::Shutdown();
     return 0;
 }

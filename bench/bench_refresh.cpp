@@ -69,12 +69,22 @@ public:
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
+        // With --benchmark_repetitions, the median of the repetitions.
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                realTime[run.run_name.str()] = run.GetAdjustedRealTime();
         }
+        for (const auto &[name, time] : medians)
+            realTime[name] = time;
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::map<std::string, double> medians;
 };
 
 } // namespace

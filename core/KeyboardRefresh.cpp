@@ -72,7 +72,7 @@ namespace {
 
 struct RefreshStep
 {
-    QString keyName;
+    QLatin1String keyName;
     std::span<const KeyLabel *const> labels;
 };
 
@@ -82,7 +82,7 @@ const std::vector<RefreshStep> &RefreshSteps()
     static const std::vector<RefreshStep> steps = [] {
         std::vector<RefreshStep> list;
         for (const QLatin1String keyName : RefreshOrder())
-            list.push_back({ QString(keyName), LabelsForKeyName(keyName) });
+            list.push_back({ keyName, LabelsForKeyName(keyName) });
         return list;
     }();
     return steps;
@@ -94,8 +94,9 @@ std::vector<KeyPaint> KeyboardPaints(const IniSnapshot &userIni)
 {
     std::vector<KeyPaint> paints;
     paints.reserve(KeyboardMap().size());
+    const IniSnapshot::Section keys = userIni.section(KeyBindsSection);
     for (const RefreshStep &step : RefreshSteps()) {
-        const QString value = userIni.value(KeyBindsSection, step.keyName);
+        const QString value = keys.value(step.keyName);
         const std::uint32_t colour = HasAction(value) ? ActionColour : NoActionColour;
         for (const KeyLabel *label : step.labels)
             paints.push_back({ label, colour, value });

@@ -7,12 +7,21 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
+// SSE2 is part of every x86-64 processor; MSVC does not say so with __SSE2__.
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#define BINDEX_SSE2 1
+#include <emmintrin.h>
+#endif
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +119,15 @@ bool sameName(Bytes a, Bytes b)
 }
 
 // Eight bytes at a time, ASCII letters folded to lower case inside the word.
+quint64 folded(quint64 w)
+{
+    const quint64 low7 = w & 0x7f7f7f7f7f7f7f7full;
+    const quint64 atLeastA = low7 + 0x3f3f3f3f3f3f3f3full; // high bit set where byte >= 'A'
+    const quint64 aboveZ = low7 + 0x2525252525252525ull; // high bit set where byte > 'Z'
+    const quint64 upper = atLeastA & ~aboveZ & ~w & 0x8080808080808080ull;
+    return w | (upper >> 2);
+}
+
 quint64 foldedWord(const char *p, qsizetype n)
 {
     quint64 w = 0;
@@ -119,25 +137,35 @@ quint64 foldedWord(const char *p, qsizetype n)
         for (qsizetype i = 0; i < n; ++i)
             w |= quint64(uchar(p[i])) << (8 * i);
     }
-    const quint64 low7 = w & 0x7f7f7f7f7f7f7f7full;
-    const quint64 atLeastA = low7 + 0x3f3f3f3f3f3f3f3full; // high bit set where byte >= 'A'
-    const quint64 aboveZ = low7 + 0x2525252525252525ull; // high bit set where byte > 'Z'
-    const quint64 upper = atLeastA & ~aboveZ & ~w & 0x8080808080808080ull;
-    return w | (upper >> 2);
+    return folded(w);
 }
 
+// Any mix of the folded bytes will do: equal names fold alike, and the table compares the names
+// themselves. Short names, most of a profile's, are taken in two overlapping loads.
 size_t nameHash(Bytes b)
 {
-    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(b.size());
-    qsizetype i = 0;
-    for (; i + 8 <= b.size(); i += 8) {
-        h ^= foldedWord(b.data() + i, 8);
+    const char *p = b.data();
+    const qsizetype n = b.size();
+    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(n);
+    if (n >= 4 && n < 8) {
+        quint32 head;
+        quint32 tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        h ^= folded(quint64(head) | quint64(tail) << 32);
         h *= 0xff51afd7ed558ccdull;
-        h ^= h >> 32;
-    }
-    if (i < b.size()) {
-        h ^= foldedWord(b.data() + i, b.size() - i);
-        h *= 0xff51afd7ed558ccdull;
+    } else {
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            h ^= foldedWord(p + i, 8);
+            h *= 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        if (i < n) {
+            // The last eight bytes, overlapping the word before, when there are eight.
+            h ^= n >= 8 ? foldedWord(p + n - 8, 8) : foldedWord(p + i, n - i);
+            h *= 0xff51afd7ed558ccdull;
+        }
     }
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ull;
@@ -217,8 +245,46 @@ private:
     size_t m_count = 0;
 };
 
-// Finds line ends eight bytes at a time: lines are short in a profile, too short for memchr's
-// start-up cost, but a line of megabytes must not be looked at byte by byte.
+// Position of the first of the bytes `a`, `b` and `c` in [from, size), or `size`. Sixteen bytes at a
+// time where the processor allows, as profile lines run to dozens of bytes.
+qsizetype findFirstOf(const char *data, qsizetype from, qsizetype size, char a, char b, char c)
+{
+    qsizetype p = from;
+#ifdef BINDEX_SSE2
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    for (; p + 16 <= size; p += 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p));
+        const __m128i hit
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, va), _mm_cmpeq_epi8(w, vb)), _mm_cmpeq_epi8(w, vc));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return p + std::countr_zero(unsigned(mask));
+    }
+#else
+    // Elsewhere eight bytes at a time in a word.
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    auto has = [](quint64 w, char x) {
+        const quint64 d = w ^ (ones * uchar(x));
+        return (d - ones) & ~d & highs;
+    };
+    for (; p + 8 <= size; p += 8) {
+        quint64 w;
+        std::memcpy(&w, data + p, 8);
+        if (has(w, a) | has(w, b) | has(w, c))
+            break;
+    }
+#endif
+    for (; p < size; ++p) {
+        if (data[p] == a || data[p] == b || data[p] == c)
+            return p;
+    }
+    return size;
+}
+
+// Finds line ends: lines are short in a profile, too short for memchr's start-up cost, but a
+// line of megabytes must not be looked at byte by byte.
 class LineBreaks
 {
 public:
@@ -229,24 +295,7 @@ public:
     }
 
     // Position of the first CR or LF at or after `from`, or the size when there is none.
-    qsizetype next(qsizetype from) const
-    {
-        constexpr quint64 ones = 0x0101010101010101ull;
-        constexpr quint64 highs = 0x8080808080808080ull;
-        qsizetype p = from;
-        while (p + 8 <= m_size) {
-            quint64 w;
-            std::memcpy(&w, m_data + p, 8);
-            const quint64 cr = w ^ (ones * '\r');
-            const quint64 lf = w ^ (ones * '\n');
-            if (((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs))
-                break;
-            p += 8;
-        }
-        while (p < m_size && !isBreak(m_data[p]))
-            ++p;
-        return p;
-    }
+    qsizetype next(qsizetype from) const { return findFirstOf(m_data, from, m_size, '\r', '\n', '\n'); }
 
     // Position just after the line break at `end` (CR LF counts as one).
     qsizetype after(qsizetype end) const
@@ -270,28 +319,71 @@ struct Header
     Bytes name; // trimmed, as in the file
 };
 
+// Position of the first "[" at or after `from` that may open a header: one that follows a blank,
+// a line break or another byte below "!", or stands at the start of the text. Most of a profile
+// holds no "[" at all and is passed over 64 bytes at a time; the many "[" inside names and values
+// (Aliases[0]=...) follow a letter and are passed over by one look at the byte before.
+qsizetype nextOpening(const char *data, qsizetype from, qsizetype size, qsizetype bodyStart)
+{
+    qsizetype p = from;
+    if (p <= bodyStart) {
+        p = bodyStart;
+        if (p < size && data[p] == '[')
+            return p;
+        ++p;
+    }
+    auto opensLine = [data](qsizetype at) { return uchar(data[at - 1]) <= ' '; };
+#ifdef BINDEX_SSE2
+    const __m128i open = _mm_set1_epi8('[');
+    auto opens = [&](qsizetype at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at)), open);
+    };
+    for (; p + 64 <= size; p += 64) {
+        const __m128i a = opens(p);
+        const __m128i b = opens(p + 16);
+        const __m128i c = opens(p + 32);
+        const __m128i d = opens(p + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0)
+            continue;
+        quint64 mask = quint64(unsigned(_mm_movemask_epi8(a))) | quint64(unsigned(_mm_movemask_epi8(b))) << 16
+            | quint64(unsigned(_mm_movemask_epi8(c))) << 32 | quint64(unsigned(_mm_movemask_epi8(d))) << 48;
+        for (; mask; mask &= mask - 1) {
+            const qsizetype at = p + std::countr_zero(mask);
+            if (opensLine(at))
+                return at;
+        }
+    }
+#endif
+    while (p < size) {
+        const void *hit = std::memchr(data + p, '[', size_t(size - p));
+        if (!hit)
+            return size;
+        p = static_cast<const char *>(hit) - data;
+        if (opensLine(p))
+            return p;
+        ++p;
+    }
+    return size;
+}
+
 // The next section header whose "[" is at or after `from`. A "[" starts a header only when
-// nothing but blanks stands between it and the start of its line, so the many "[" inside values
-// and names (Aliases[0]=...) are passed over without looking at their lines.
+// nothing but blanks stands between it and the start of its line.
 std::optional<Header> nextHeader(Bytes bytes, qsizetype from)
 {
     const char *data = bytes.data();
     const qsizetype size = bytes.size();
     const qsizetype bodyStart = hasBom(bytes) ? 3 : 0;
     while (from < size) {
-        const void *p = std::memchr(data + from, '[', size_t(size - from));
-        if (!p)
+        const qsizetype open = nextOpening(data, from, size, bodyStart);
+        if (open >= size)
             return std::nullopt;
-        const qsizetype open = static_cast<const char *>(p) - data;
         from = open + 1;
         qsizetype start = open;
         while (start > bodyStart && isBlank(data[start - 1]))
             --start;
         if (start > bodyStart && !isBreak(data[start - 1]))
             continue;
-        qsizetype i = open + 1;
-        while (i < size && data[i] != ']' && !isBreak(data[i]))
-            ++i;
+        qsizetype i = findFirstOf(data, open + 1, size, ']', '\r', '\n');
         if (i >= size || data[i] != ']') {
             from = i;
             continue;
@@ -327,10 +419,9 @@ template <typename Visit> void scanEntries(Bytes bytes, qsizetype begin, qsizety
             ++s;
         if (s == lineEnd || data[s] == ';' || data[s] == '[')
             continue;
-        const void *eq = std::memchr(data + s, '=', size_t(lineEnd - s));
-        if (!eq)
+        const qsizetype eqPos = findFirstOf(data, s, lineEnd, '=', '=', '=');
+        if (eqPos == lineEnd)
             continue;
-        const qsizetype eqPos = static_cast<const char *>(eq) - data;
         qsizetype valueStart = eqPos + 1;
         while (valueStart < lineEnd && isBlank(data[valueStart]))
             ++valueStart;
@@ -383,36 +474,24 @@ QString valueText(Bytes value)
     }
     // Every 8-bit encoding the platforms use agrees with ASCII on its range, and ASCII is what
     // user.ini holds almost always; Latin-1 decoding of it is the fast path.
-    for (char c : value) {
-        if (uchar(c) >= 0x80)
-            return QString::fromLocal8Bit(value);
-    }
-    return QString::fromLatin1(value);
+    return isAscii(value) ? QString::fromLatin1(value) : QString::fromLocal8Bit(value);
 }
 
 // A name asked for, as trimmed bytes in the system's 8-bit encoding and in its compared form.
-// ASCII names, which is all the program asks for, are converted without allocating.
+// ASCII names, which is all the program asks for, are converted without allocating; Latin-1 and
+// UTF-8 ones are not even copied.
 class NameQuery
 {
 public:
-    explicit NameQuery(const QString &name)
+    explicit NameQuery(QAnyStringView name)
     {
-        bool ascii = true;
-        for (QChar c : name) {
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
+        // An ASCII name is its own compared form.
+        if (name.visit([this](auto text) { return takeAscii(text); })) {
+            m_compared = m_bytes;
+            return;
         }
-        if (ascii) {
-            m_buffer.resize(name.size());
-            for (qsizetype i = 0; i < name.size(); ++i)
-                m_buffer[i] = char(name[i].unicode());
-            m_bytes = trimmed(Bytes(m_buffer.data(), m_buffer.size()));
-        } else {
-            m_owned = name.toLocal8Bit();
-            m_bytes = trimmed(m_owned);
-        }
+        m_owned = name.toString().toLocal8Bit();
+        m_bytes = trimmed(m_owned);
         m_compared = comparedForm(m_bytes, m_folded);
     }
     NameQuery(const NameQuery &) = delete;
@@ -423,6 +502,29 @@ public:
     bool isEmpty() const { return m_bytes.isEmpty(); }
 
 private:
+    bool takeAscii(QStringView text)
+    {
+        m_buffer.resize(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= 0x80)
+                return false;
+            m_buffer[i] = char(c);
+        }
+        m_bytes = trimmed(Bytes(m_buffer.data(), m_buffer.size()));
+        return true;
+    }
+
+    // Latin-1 and UTF-8 agree with the system encoding on ASCII.
+    template <typename Text> bool takeAscii(Text text)
+    {
+        const Bytes raw(text.data(), text.size());
+        if (!isAscii(raw))
+            return false;
+        m_bytes = trimmed(raw);
+        return true;
+    }
+
     QVarLengthArray<char, 64> m_buffer;
     QByteArray m_owned;
     Bytes m_bytes;
@@ -436,33 +538,59 @@ std::optional<QByteArray> readFileBytes(const QString &file)
 {
     if (file.isEmpty())
         return std::nullopt;
-    QFile f;
 #ifdef Q_OS_UNIX
     // Opened without waiting (a pipe would block the open itself) and tested on the open file:
-    // one system call less than asking about the path first, which a refresh notices.
+    // one system call less than asking about the path first, which a refresh notices. The bytes
+    // are read straight into their buffer, sized from the file: QFile's own reading costs a few
+    // system calls more per file, and on a file of megabytes takes several times as long.
+    // The file is not mapped into memory: another program shortening it while a snapshot looks at
+    // the mapping would kill this one, and for a user.ini of some 64 KB the mapping is slower.
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
+    // One byte more than the size, so that the end of the file shows without growing the buffer;
+    // a file that grows meanwhile, or reports no size (some kernel files), is read on until its end.
+    QByteArray bytes(qsizetype(std::max<off_t>(st.st_size, 0)) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size(), 4096));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        got += n;
+        // Short of what was asked and as long as the file said: its end, without asking again.
+        // Files that report no size (kernel files) come in pieces and are read on until nothing
+        // more comes.
+        if (st.st_size > 0 && got >= st.st_size && got < bytes.size())
+            break;
     }
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    bytes.truncate(got);
+    return bytes;
 #else
     if (!QFileInfo(file).isFile())
         return std::nullopt;
-    f.setFileName(file);
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-#endif
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
+#endif
 }
 
 std::optional<QString> lookUp(Bytes bytes, const QString &section, const QString &key)
@@ -633,26 +761,33 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
 // for, the headers are indexed by name.
 struct IniSnapshot::Data
 {
+    using Entries = NameTable<Bytes>;
+
+    struct SectionInfo
+    {
+        SectionRange range;
+        Bytes name; // compared form
+        const Entries *entries; // once asked for
+    };
+
     QByteArray bytes;
     std::vector<QByteArray> foldedNames; // owns the folded forms the names below point into
-    std::vector<SectionRange> sections; // every header read so far, in file order
-    std::vector<Bytes> sectionNames; // their compared forms
-    std::deque<std::optional<NameTable<Bytes>>> entries; // per section, once asked for
+    std::vector<SectionInfo> sections; // every header read so far, in file order
+    std::forward_list<Entries> tables; // entries of the sections asked for, kept in place
     std::optional<Header> pending; // the first header not read yet
     std::optional<NameTable<size_t>> sectionIndex; // first section of each name, after two lookups
     int sectionLookups = 0;
 
-    // The refresh asks about one section many times in a row.
-    QString lastSection;
-    const NameTable<Bytes> *lastEntries = nullptr;
+    // Lookups one by one (value(section, key)) mostly ask about the same section in a row.
+    QByteArray lastSection;
+    const Entries *lastEntries = nullptr;
+    bool haveLast = false;
 
     explicit Data(const QByteArray &b)
         : bytes(b)
         , pending(nextHeader(bytes, 0))
     {
-        const size_t sectionsGuessed = size_t(b.size() / 2048) + 4;
-        sections.reserve(sectionsGuessed);
-        sectionNames.reserve(sectionsGuessed);
+        sections.reserve(size_t(b.size() / 2048) + 4);
     }
 
     Bytes keep(Bytes raw)
@@ -670,7 +805,7 @@ struct IniSnapshot::Data
         if (++sectionLookups == 2) {
             sectionIndex.emplace(sections.size() + size_t(bytes.size() / 4096));
             for (size_t i = 0; i < sections.size(); ++i)
-                sectionIndex->insert(sectionNames[i], i);
+                sectionIndex->insert(sections[i].name, i);
         }
         if (sectionIndex) {
             if (const size_t *known = sectionIndex->find(name))
@@ -681,9 +816,9 @@ struct IniSnapshot::Data
             pending = nextHeader(bytes, current.lineEnd);
             const size_t index = sections.size();
             const Bytes currentName = keep(current.name);
-            sections.push_back(SectionRange { current, pending ? pending->lineStart : bytes.size() });
-            sectionNames.push_back(currentName);
-            entries.emplace_back();
+            sections.push_back(
+                SectionInfo { SectionRange { current, pending ? pending->lineStart : bytes.size() },
+                    currentName, nullptr });
             if (sectionIndex && !sectionIndex->insert(currentName, index))
                 continue; // not the first section of its name
             if (sameName(currentName, name))
@@ -692,31 +827,78 @@ struct IniSnapshot::Data
         return std::nullopt;
     }
 
-    const NameTable<Bytes> *entriesOf(const QString &section)
+    const Entries *entriesOf(const NameQuery &name)
     {
-        if (lastEntries && section == lastSection)
-            return lastEntries;
-        const NameQuery name(section);
         if (name.isEmpty())
             return nullptr;
         const std::optional<size_t> index = findSection(name.compared());
         if (!index)
             return nullptr;
-        std::optional<NameTable<Bytes>> &table = entries[*index];
-        if (!table) {
-            const SectionRange &range = sections[*index];
+        SectionInfo &info = sections[*index];
+        if (!info.entries) {
+            const SectionRange &range = info.range;
             // Entry lines of a profile are rarely shorter than this on average.
-            table.emplace(size_t(range.end - range.header.lineEnd) / 32);
+            Entries &table = tables.emplace_front(size_t(range.end - range.header.lineEnd) / 32);
             scanEntries(bytes, range.header.lineEnd, range.end, [&](const Entry &e) {
-                table->insert(keep(e.name), e.value);
+                table.insert(keep(e.name), e.value);
                 return true;
             });
+            info.entries = &table;
         }
-        lastSection = section;
-        lastEntries = &*table;
+        return info.entries;
+    }
+
+    const Entries *entriesOf(QAnyStringView section)
+    {
+        const NameQuery name(section);
+        if (haveLast && name.bytes() == Bytes(lastSection))
+            return lastEntries;
+        lastEntries = entriesOf(name);
+        lastSection = name.bytes().toByteArray();
+        haveLast = true;
         return lastEntries;
     }
 };
+
+namespace {
+
+// An ASCII name handed over as 8-bit text, as the refresh hands its key names, is looked up
+// where it stands.
+std::optional<Bytes> asciiBytes(QAnyStringView name)
+{
+    return name.visit([](auto text) -> std::optional<Bytes> {
+        if constexpr (std::is_same_v<decltype(text), QStringView>) {
+            return std::nullopt;
+        } else {
+            const Bytes raw(text.data(), text.size());
+            if (!isAscii(raw))
+                return std::nullopt;
+            return trimmed(raw);
+        }
+    });
+}
+
+QString valueIn(const NameTable<Bytes> *entries, QAnyStringView key)
+{
+    if (!entries)
+        return QString();
+    const Bytes *value = nullptr;
+    if (const std::optional<Bytes> name = asciiBytes(key)) {
+        if (name->isEmpty())
+            return QString();
+        value = entries->find(*name);
+    } else {
+        const NameQuery query(key);
+        if (query.isEmpty())
+            return QString();
+        value = entries->find(query.compared());
+    }
+    if (!value || value->isEmpty())
+        return QString();
+    return valueText(*value);
+}
+
+} // namespace
 
 IniSnapshot::IniSnapshot() = default;
 IniSnapshot::~IniSnapshot() = default;
@@ -736,20 +918,24 @@ IniSnapshot IniSnapshot::fromBytes(const QByteArray &bytes)
     return snapshot;
 }
 
-QString IniSnapshot::value(const QString &section, const QString &key) const
+IniSnapshot::Section IniSnapshot::section(QAnyStringView name) const
+{
+    Section section;
+    if (d)
+        section.m_entries = d->entriesOf(NameQuery(name));
+    return section;
+}
+
+QString IniSnapshot::Section::value(QAnyStringView key) const
+{
+    return valueIn(static_cast<const NameTable<Bytes> *>(m_entries), key);
+}
+
+QString IniSnapshot::value(QAnyStringView section, QAnyStringView key) const
 {
     if (!d)
         return QString();
-    const NameTable<Bytes> *entries = d->entriesOf(section);
-    if (!entries)
-        return QString();
-    const NameQuery name(key);
-    if (name.isEmpty())
-        return QString();
-    const Bytes *value = entries->find(name.compared());
-    if (!value || value->isEmpty())
-        return QString();
-    return valueText(*value);
+    return valueIn(d->entriesOf(section), key);
 }
 
 } // namespace bindex

@@ -10,6 +10,7 @@
 // QString with the system's 8-bit encoding. Writing touches only the bytes of the one value it
 // changes and replaces the file atomically, so a failed or interrupted save leaves the old file.
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
 
@@ -38,6 +39,18 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
 class IniSnapshot
 {
 public:
+    // The entries of one section, found once for many lookups. Valid while its snapshot lives; a
+    // section that is not in the file finds nothing.
+    class Section
+    {
+    public:
+        QString value(QAnyStringView key) const;
+
+    private:
+        friend class IniSnapshot;
+        const void *m_entries = nullptr;
+    };
+
     IniSnapshot();
     ~IniSnapshot();
     IniSnapshot(IniSnapshot &&) noexcept;
@@ -47,7 +60,8 @@ public:
     static IniSnapshot read(const QString &file);
     static IniSnapshot fromBytes(const QByteArray &bytes);
 
-    QString value(const QString &section, const QString &key) const;
+    Section section(QAnyStringView name) const;
+    QString value(QAnyStringView section, QAnyStringView key) const;
 
 private:
     struct Data;

@@ -167,7 +167,20 @@ private slots:
         QFETCH(QString, expected);
         QVERIFY(writeAll(path(), bytes));
         QCOMPARE(ReadIniValue(section, key, QString(), path()), expected);
-        QCOMPARE(IniSnapshot::fromBytes(bytes).value(section, key), expected);
+        const IniSnapshot snapshot = IniSnapshot::fromBytes(bytes);
+        QCOMPARE(snapshot.value(section, key), expected);
+        QCOMPARE(snapshot.section(section).value(key), expected);
+        // Names handed over as UTF-8 or Latin-1 text name the same characters.
+        const QByteArray section8 = section.toUtf8();
+        const QByteArray key8 = key.toUtf8();
+        QCOMPARE(snapshot.value(QUtf8StringView(section8), QUtf8StringView(key8)), expected);
+        const QByteArray sectionLatin1 = section.toLatin1();
+        const QByteArray keyLatin1 = key.toLatin1();
+        if (QString::fromLatin1(sectionLatin1) == section && QString::fromLatin1(keyLatin1) == key)
+            QCOMPARE(IniSnapshot::fromBytes(bytes)
+                         .section(QLatin1String(sectionLatin1))
+                         .value(QLatin1String(keyLatin1)),
+                expected);
         QCOMPARE(IniSnapshot::read(path()).value(section, key), expected);
         QCOMPARE(readAll(path()), bytes);
     }
@@ -189,6 +202,8 @@ private slots:
         QCOMPARE(ReadIniValue(Input, QStringLiteral("F"), QString(), full), QString());
         QCOMPARE(IniSnapshot::read(full).value(Input, QStringLiteral("F")), QString());
         QCOMPARE(IniSnapshot().value(Input, QStringLiteral("F")), QString());
+        QCOMPARE(IniSnapshot::read(full).section(Input).value(QLatin1String("F")), QString());
+        QCOMPARE(IniSnapshot().section(Input).value(QLatin1String("F")), QString());
     }
 
     // The parse-once reading must agree with ReadIniValue on any file, so both are asked about
@@ -210,7 +225,9 @@ private slots:
             const IniSnapshot snapshot = IniSnapshot::fromBytes(bytes);
             for (const QString &section : sections) {
                 for (const QString &key : keys) {
-                    if (snapshot.value(section, key) != ReadIniValue(section, key, QString(), path()))
+                    const QString expected = ReadIniValue(section, key, QString(), path());
+                    if (snapshot.value(section, key) != expected
+                        || snapshot.section(section).value(key) != expected)
                         QFAIL(qPrintable(
                             QStringLiteral("differs for [%1] %2 in %3")
                                 .arg(section, key, QString::fromLatin1(bytes.toPercentEncoding()))));
