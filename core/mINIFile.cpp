@@ -1,5 +1,7 @@
 #include "core/mINIFile.h"
 
+#include "core/ReplaceFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -742,16 +744,13 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
     }
 
     QSaveFile out(*target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!OpenReplacing(out))
         return false;
-    // The bytes sit in the device's buffer until flushed, and commit() does not notice a failed
-    // flush (a full disk): it would put a short file in place of the old one.
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
+    if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return CommitReplacing(out);
 }
 
 // Headers are read as far as lookups need them, and the entries of a section when it is first

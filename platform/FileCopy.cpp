@@ -1,8 +1,9 @@
 #include "platform/FileCopy.h"
 
+#include "core/ReplaceFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace bindex {
 
@@ -19,10 +20,7 @@ bool FileCopy(const QString &source, const QString &target)
         return false;
 
     QSaveFile out(target);
-    // Without this, QSaveFile falls back to writing into the target itself where it cannot create
-    // a temporary file beside it, and a failure halfway would destroy the older copy.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!OpenReplacing(out))
         return false;
 
     char buffer[64 * 1024];
@@ -39,13 +37,7 @@ bool FileCopy(const QString &source, const QString &target)
             return false;
         }
     }
-    // The last piece may still sit in the device's buffer, and commit() does not notice when
-    // flushing it fails (a full medium): it would put a short file in place of the older backup.
-    if (!out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return CommitReplacing(out);
 }
 
 } // namespace bindex
