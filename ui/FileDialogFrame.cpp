@@ -1,46 +1,32 @@
 #include "ui/FileDialogFrame.h"
 
+#include "core/FileDialogRules.h"
+#include "platform/Desktop.h"
+#include "platform/DirectoryList.h"
+#include "platform/DriveList.h"
 #include "platform/Fonts.h"
+#include "platform/KeyPress.h"
 #include "platform/Twips.h"
 
-#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
 namespace bindex {
 
 namespace {
+
 // The layouts place their controls inside this area; it is the window's inner size.
 constexpr QSize FileDialogSize = TwipsSize(4455, 4440);
 constexpr std::uint32_t Grey = 0x00808080;
 constexpr std::uint32_t Black = 0x00000000;
-} // namespace
 
-void SetUpFileDialog(QDialog *dialog, const QString &caption)
-{
-    dialog->setWindowTitle(caption);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    dialog->setFont(WindowFont(QStringLiteral("MS Sans Serif"), 8.25));
-    QPalette palette = dialog->palette();
-    palette.setColor(QPalette::Window, VbColor(Grey));
-    dialog->setPalette(palette);
-    dialog->setAutoFillBackground(true);
-    dialog->setFixedSize(FileDialogSize);
-
-    QScreen *screen
-        = dialog->parentWidget() ? dialog->parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        dialog->move(area.center() - QPoint(FileDialogSize.width() / 2, FileDialogSize.height() / 2));
-    }
-}
-
+// A label with black text on a transparent background; the notice wraps.
 QLabel *MakeDialogLabel(
-    QWidget *parent, const QString &name, const QString &text, const QRect &place, bool wrap)
+    QWidget *parent, const QString &name, const QString &text, const QRect &place, bool wrap = false)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -54,6 +40,7 @@ QLabel *MakeDialogLabel(
     return label;
 }
 
+// A button that is neither default nor cancel button: Enter presses it only while it has the focus.
 QPushButton *MakeDialogButton(QWidget *parent, const QString &name, const QString &text, const QRect &place)
 {
     auto *button = new QPushButton(text, parent);
@@ -65,20 +52,99 @@ QPushButton *MakeDialogButton(QWidget *parent, const QString &name, const QStrin
     return button;
 }
 
-bool HandleDialogKey(QKeyEvent *event, QWidget *focus)
+} // namespace
+
+FileDialogForm::FileDialogForm(
+    QWidget *parent, const QString &objectName, const QString &caption, const QString &notice)
+    : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(WindowFont(QStringLiteral("MS Sans Serif"), 8.25));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, VbColor(Grey));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFixedSize(FileDialogSize);
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(FileDialogSize.width() / 2, FileDialogSize.height() / 2));
+    }
+
+    lblDirectoryNotice = MakeDialogLabel(
+        this, QStringLiteral("lblDirectoryNotice"), notice, TwipsRect(120, 120, 4215, 615), true);
+    Label1 = MakeDialogLabel(
+        this, QStringLiteral("Label1"), QStringLiteral("Drive:"), TwipsRect(120, 840, 975, 255));
+    drv1 = new DriveList(this);
+    drv1->setObjectName(QStringLiteral("drv1"));
+    drv1->setGeometry(TwipsRect(1200, 840, 3135, 315));
+    Label2 = MakeDialogLabel(
+        this, QStringLiteral("Label2"), QStringLiteral("Directory:"), TwipsRect(120, 1200, 975, 255));
+    dir1 = new DirectoryList(this);
+    dir1->setObjectName(QStringLiteral("dir1"));
+    dir1->setGeometry(TwipsRect(1200, 1200, 3135, 2115));
+    Label3 = MakeDialogLabel(
+        this, QStringLiteral("Label3"), QStringLiteral("File name:"), TwipsRect(120, 3480, 975, 255));
+    txtFileName = new QLineEdit(this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setGeometry(TwipsRect(1200, 3480, 3135, 285));
+    txtFileName->setMaxLength(20);
+    cmdOK = MakeDialogButton(
+        this, QStringLiteral("cmdOK"), QStringLiteral("&OK"), TwipsRect(2520, 3960, 855, 375));
+    cmdCancel = MakeDialogButton(
+        this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), TwipsRect(3480, 3960, 855, 375));
+
+    setTabOrder(drv1, dir1);
+    setTabOrder(dir1, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    setTabOrder(cmdCancel, txtFileName);
+    drv1->setFocus();
+
+    connect(drv1, &DriveList::Change, this, &FileDialogForm::drv1_Change);
+    ConnectKeyPress(txtFileName, [this](int &code) { txtFileName_KeyPress(code); });
+    // Through a lambda, so that the dialog's own OK runs.
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &FileDialogForm::cmdCancel_Click);
+}
+
+void FileDialogForm::drv1_Change()
+{
+    // The drive list keeps the drive just picked even when the directory list cannot follow.
+    if (!dir1->setDrive(drv1->drive()))
+        MsgBox(DeviceUnavailableMessage, Critical, ErrorTitle);
+}
+
+void FileDialogForm::txtFileName_KeyPress(int &KeyAscii)
+{
+    if (FilterFileNameKey(KeyAscii) == 0) {
+        KeyAscii = 0;
+        Beep();
+    }
+}
+
+void FileDialogForm::cmdCancel_Click()
+{
+    close();
+}
+
+void FileDialogForm::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *button = qobject_cast<QPushButton *>(focus); button && button->isEnabled())
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled())
             button->click();
         event->accept();
-        return true;
+        return;
     case Qt::Key_Escape:
         event->accept();
-        return true;
+        return;
     default:
-        return false;
+        QDialog::keyPressEvent(event);
     }
 }
 

@@ -3,20 +3,11 @@
 // full path in the settings file. Nothing else writes the settings file; the main window reads it
 // again when it is active once more.
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace bindex {
-class DirectoryList;
-class DriveList;
-} // namespace bindex
+#include "ui/FileDialogFrame.h"
 
 // Modeless, and there is at most one: ShowModeless brings an open one to the front, or opens a
 // new one owned by `owner`.
-class frmFile : public QDialog
+class frmFile : public bindex::FileDialogForm
 {
     Q_OBJECT
 public:
@@ -24,21 +15,5 @@ public:
 
     static frmFile *ShowModeless(QWidget *owner);
 
-    QLabel *lblDirectoryNotice;
-    QLabel *Label1;
-    bindex::DriveList *drv1;
-    QLabel *Label2;
-    bindex::DirectoryList *dir1;
-    QLabel *Label3;
-    QLineEdit *txtFileName;
-    QPushButton *cmdOK;
-    QPushButton *cmdCancel;
-
-    void drv1_Change();
-    void txtFileName_KeyPress(int &KeyAscii);
-    void cmdOK_Click();
-    void cmdCancel_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void cmdOK_Click() override;
 };
