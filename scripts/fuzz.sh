@@ -7,9 +7,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 BINDEX_WITH_CLANG=1 bash scripts/setup.sh
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBINDEX_FUZZ=ON \
-    -DBINDEX_TESTS=OFF >/dev/null
-cmake --build build-fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 status=0
 for target in build-fuzz/fuzz/fuzz_*; do

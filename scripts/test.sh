@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Bindex with its tests and runs every test, first in a normal
-# build and then once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
-# `--quick` skips the sanitizer run.
+# Installs what is missing, checks that every source is formatted, builds Bindex with its tests and
+# runs every test, first in a normal build and then once more built with AddressSanitizer (leaks
+# included) and UndefinedBehaviorSanitizer. `--quick` skips the sanitizer run. The build flags and
+# the sanitizers' options live in CMakePresets.json (presets test and asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BINDEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBINDEX_WERROR=ON >/dev/null
-cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs"
+# The format check takes a second, so it comes first; its verdict waits for the end, so that an
+# unformatted file does not keep the tests from saying what they find.
+formatted=1
+bash scripts/format.sh --check || formatted=0
 
-if [[ "${1:-}" == --quick ]]; then
-    exit 0
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs"
+
+if [[ "${1:-}" != --quick ]]; then
+    echo "bindex: the whole suite again, under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer"
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j "$jobs"
+    ctest --preset asan -j "$jobs"
 fi
 
-echo "bindex: the whole suite again, under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBINDEX_WERROR=ON -DBINDEX_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+if [[ $formatted -eq 0 ]]; then
+    echo "bindex: every test passed, but some sources are not formatted (see above)" >&2
+    exit 1
+fi

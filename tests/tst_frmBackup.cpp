@@ -4,12 +4,10 @@
 #include "core/UserIni.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
-#include "platform/DriveList.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -137,7 +135,8 @@ private slots:
         UserIniPath = userIni();
     }
 
-    void opens_modalWithDesignedTextsFocusAndTabOrder()
+    // The frame, focus and tab order are the shared form's (tst_FileDialogForm).
+    void opens_modalWithDesignedTexts()
     {
         const bool stayedOpen = runBackup([](frmBackup *dialog) {
             QVERIFY(dialog->isModal());
@@ -148,21 +147,8 @@ private slots:
                                "user.ini file, and enter your preferred name of the backup file."));
             QCOMPARE(dialog->txtFileName->text(), QString());
             QVERIFY(!dialog->txtFileName->isReadOnly());
-            QCOMPARE(QApplication::focusWidget(), dialog->drv1);
-            const QList<QWidget *> expected
-                = { dialog->dir1, dialog->cmdOK, dialog->cmdCancel, dialog->txtFileName, dialog->drv1 };
-            for (QWidget *next : expected) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QCOMPARE(QApplication::focusWidget(), next);
-            }
-            for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
         });
         QVERIFY(stayedOpen);
-        // Every opening starts on the process's current directory.
-        auto *fresh = new frmBackup(&m_owner);
-        QCOMPARE(fresh->dir1->path(), native(QDir::currentPath()));
-        delete fresh;
     }
 
     void backup_copiesByteForByteSaysSoAndCloses()
@@ -196,7 +182,8 @@ private slots:
         QCOMPARE(entries(backupDir()), QStringList { QStringLiteral("mybinds.bindex") });
     }
 
-    // What the name field lets through, and the file that results.
+    // The backup takes the name as the field holds it after the shared filter (tested in full on
+    // the shared form), blanks included.
     void backup_nameAsTyped_data()
     {
         QTest::addColumn<QString>("typed");
@@ -207,13 +194,8 @@ private slots:
             << QStringLiteral("my_binds]") << QStringLiteral("my_binds]") << 0;
         QTest::newRow("dot and dash refused")
             << QStringLiteral("my.binds-1") << QStringLiteral("mybinds1") << 2;
-        QTest::newRow("path characters refused")
-            << QStringLiteral("..\\up/[x]") << QStringLiteral("upx]") << 5;
         QTest::newRow("twenty characters at most")
             << QStringLiteral("abcdefghijklmnopqrstuvwxy") << QStringLiteral("abcdefghijklmnopqrst") << 0;
-        QTest::newRow("backspace") << QStringLiteral("mybindz\b") + QStringLiteral("s")
-                                   << QStringLiteral("mybinds") << 0;
-        QTest::newRow("Enter and Escape refused") << QStringLiteral("a\rb\x1b") << QStringLiteral("ab") << 2;
     }
     void backup_nameAsTyped()
     {
@@ -232,34 +214,6 @@ private slots:
         QCOMPARE(readAll(backupPath(name)), UserIniBytes);
         QCOMPARE(desktop.messages.last().text,
             QStringLiteral("Your user.ini file has been backed up to ") + backupPath(name));
-    }
-
-    // Dead keys, compose sequences and input methods hand over whole characters, not key presses.
-    void nameField_committedTextPassesTheFilter_data()
-    {
-        QTest::addColumn<QString>("committed");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("beeps");
-        QTest::newRow("accepted") << QStringLiteral("my_binds") << QStringLiteral("my_binds") << 0;
-        QTest::newRow("accent and dot refused")
-            << QString::fromUtf8("b\xc3\xa9.x") << QStringLiteral("bx") << 2;
-        QTest::newRow("character beyond 16 bits")
-            << QString::fromUtf8("a\xf0\x9f\x98\x80") << QStringLiteral("a") << 1;
-    }
-    void nameField_committedTextPassesTheFilter()
-    {
-        QFETCH(QString, committed);
-        QFETCH(QString, name);
-        QFETCH(int, beeps);
-        DesktopRecorder desktop;
-        QVERIFY(runBackup([&](frmBackup *dialog) {
-            dialog->txtFileName->setFocus();
-            QInputMethodEvent event;
-            event.setCommitString(committed);
-            QApplication::sendEvent(dialog->txtFileName, &event);
-            QCOMPARE(dialog->txtFileName->text(), name);
-            QCOMPARE(desktop.beeps, beeps);
-        }));
     }
 
     void backup_emptyName_asksForOneAndCopiesNothing()
@@ -333,46 +287,6 @@ private slots:
                 16, QStringLiteral("Error") } }));
         QCOMPARE(entries(backupDir()), before);
         QCOMPARE(readAll(backupPath(QStringLiteral("older"))), OlderBackup);
-    }
-
-    void driveNotThere_saysSoAndKeepsDirectory()
-    {
-        const QString gone = native(m_dir.filePath(QStringLiteral("unplugged")));
-        DesktopRecorder desktop;
-        QVERIFY(runBackup([&](frmBackup *dialog) {
-            QList<DriveEntry> drives = dialog->drv1->drives();
-            drives.append({ gone, QString(), "vfat" });
-            dialog->drv1->setDrives(drives);
-            dialog->drv1->setFocus();
-            QTest::keyClick(dialog->drv1, Qt::Key_End);
-            QCOMPARE(dialog->drv1->drive(), gone);
-            QCOMPARE(dialog->dir1->path(), native(backupDir()));
-        }));
-        QCOMPARE(desktop.messages,
-            (QList<ShownMessage> {
-                { QStringLiteral("The Device is either unavailable or the Drive does not exist."), 16,
-                    QStringLiteral("Error") } }));
-    }
-
-    // Neither button is the default or the cancel button.
-    void enterAndEscape_closeNothing()
-    {
-        DesktopRecorder desktop;
-        QVERIFY(runBackup([](frmBackup *dialog) {
-            typeName(dialog, QStringLiteral("mybinds"));
-            const QList<QWidget *> controls
-                = { dialog->drv1, dialog->dir1, dialog->cmdOK, dialog->cmdCancel };
-            for (QWidget *w : controls) {
-                w->setFocus();
-                QTest::keyClick(w, Qt::Key_Escape);
-            }
-            for (QWidget *w : controls.mid(0, 2)) {
-                w->setFocus();
-                QTest::keyClick(w, Qt::Key_Return);
-            }
-        }));
-        QVERIFY(entries(backupDir()).isEmpty());
-        QVERIFY(desktop.messages.isEmpty());
     }
 
     void cancel_copiesNothing()

@@ -96,7 +96,8 @@ private slots:
         SetApplicationDirectory(QString());
     }
 
-    void opens_withDesignedTextsFocusAndTabOrder()
+    // The frame, focus and tab order are the shared form's (tst_FileDialogForm).
+    void opens_withDesignedTexts()
     {
         frmFile *dialog = open();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -107,21 +108,7 @@ private slots:
                 "example: C:/Program Files/America's Army/System"));
         QCOMPARE(dialog->txtFileName->text(), QStringLiteral("user.ini"));
         QVERIFY(dialog->txtFileName->isReadOnly());
-        QCOMPARE(dialog->cmdOK->text(), QStringLiteral("&OK"));
-        QCOMPARE(dialog->cmdCancel->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(dialog->dir1->path(), native(QDir::currentPath()));
-        QCOMPARE(QApplication::focusWidget(), dialog->drv1);
         QVERIFY(!dialog->isModal());
-
-        const QList<QWidget *> expected
-            = { dialog->dir1, dialog->cmdOK, dialog->cmdCancel, dialog->txtFileName, dialog->drv1 };
-        for (QWidget *next : expected) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next);
-        }
-        // Every control lies inside the window, the buttons included.
-        for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
     }
 
     void fileMenuPathTwice_bringsTheOneDialogToTheFront()
@@ -228,7 +215,8 @@ private slots:
         QVERIFY(m_dialog && m_dialog->isVisible());
     }
 
-    void driveNotThere_saysSoAndKeepsDirectory()
+    // The drive list's message and the directory list staying put are the shared form's.
+    void driveNotThere_okStillGoesByTheDirectoryList()
     {
         frmFile *dialog = openAt(gameDir());
         const QString gone = native(m_dir.filePath(QStringLiteral("unplugged")));
@@ -239,14 +227,7 @@ private slots:
         DesktopRecorder desktop;
         dialog->drv1->setFocus();
         QTest::keyClick(dialog->drv1, Qt::Key_End);
-        QCOMPARE(desktop.messages,
-            (QList<ShownMessage> {
-                { QStringLiteral("The Device is either unavailable or the Drive does not exist."), 16,
-                    QStringLiteral("Error") } }));
         QCOMPARE(dialog->drv1->drive(), gone);
-        QCOMPARE(dialog->dir1->path(), native(gameDir()));
-
-        // OK still goes by the directory list.
         clickOK(dialog);
         QVERIFY(m_dialog.isNull());
         QCOMPARE(
@@ -254,9 +235,9 @@ private slots:
             native(gameDir()) + QDir::separator() + QStringLiteral("user.ini"));
     }
 
-    // The field is locked: accepted keys change nothing, refused ones beep. Enter and Escape are
-    // refused there and close nothing.
-    void nameField_keys_data()
+    // The field is locked: keys the shared filter accepts change nothing, refused ones still beep
+    // (the whole filter is tested on the shared form).
+    void nameField_lockedButFiltered_data()
     {
         QTest::addColumn<char>("key");
         QTest::addColumn<int>("beeps");
@@ -265,14 +246,12 @@ private slots:
             const char *name;
             char key;
             int beeps;
-        } rows[] = { { "letter", 'q', 0 }, { "capital", 'Q', 0 }, { "digit", '7', 0 }, { "space", ' ', 0 },
-            { "]", ']', 0 }, { "^", '^', 0 }, { "_", '_', 0 }, { "`", '`', 0 }, { "backspace", '\b', 0 },
-            { ".", '.', 1 }, { "-", '-', 1 }, { "[", '[', 1 }, { "backslash", '\\', 1 }, { "Enter", '\r', 1 },
-            { "Escape", '\x1b', 1 } };
+        } rows[] = { { "letter", 'q', 0 }, { "space", ' ', 0 }, { "backspace", '\b', 0 }, { ".", '.', 1 },
+            { "Enter", '\r', 1 } };
         for (const auto &row : rows)
             QTest::newRow(row.name) << row.key << row.beeps;
     }
-    void nameField_keys()
+    void nameField_lockedButFiltered()
     {
         QFETCH(char, key);
         QFETCH(int, beeps);
@@ -284,29 +263,6 @@ private slots:
         QCOMPARE(dialog->txtFileName->text(), QStringLiteral("user.ini"));
         QVERIFY(m_dialog && m_dialog->isVisible());
         QVERIFY(desktop.messages.isEmpty());
-    }
-
-    // No button is the default or the cancel button: Enter and Escape on the lists do nothing, and
-    // Enter presses only a button that has the focus.
-    void enterAndEscape_pressNoButtonUnlessFocused()
-    {
-        DesktopRecorder desktop;
-        frmFile *dialog = openAt(emptyDir());
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        for (QWidget *w : { static_cast<QWidget *>(dialog->drv1), static_cast<QWidget *>(dialog->cmdOK) }) {
-            w->setFocus();
-            QTest::keyClick(w, Qt::Key_Escape);
-            QVERIFY(m_dialog && m_dialog->isVisible());
-        }
-        dialog->drv1->setFocus();
-        QTest::keyClick(dialog->drv1, Qt::Key_Return);
-        QVERIFY(desktop.messages.isEmpty());
-
-        dialog->cmdCancel->setFocus();
-        QTest::keyClick(dialog->cmdCancel, Qt::Key_Return);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(m_dialog.isNull());
-        QVERIFY(!QFileInfo::exists(settingsFile()));
     }
 
     void closeBox_writesNothing()

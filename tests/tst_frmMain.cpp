@@ -1,5 +1,7 @@
 #include "ui/frmMain.h"
 
+#include "TestFiles.h"
+
 #include "core/KeyboardMap.h"
 #include "core/UserIni.h"
 #include "platform/AppDirectory.h"
@@ -35,12 +37,6 @@ const QString NotLocatedText
 const QString LocatedText
     = QStringLiteral("The path of your user.ini file that is used for your key binds is at ");
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 QColor BackColour(const QWidget *widget)
 {
     return widget->palette().color(widget->backgroundRole());
@@ -59,12 +55,12 @@ class tst_frmMain : public QObject
 
     void writeSettings(const QByteArray &content)
     {
-        QVERIFY(WriteFile(QDir(dir->path()).filePath(SettingsFileName), content));
+        QVERIFY(writeAll(QDir(dir->path()).filePath(SettingsFileName), content));
     }
 
     void locate(const QByteArray &userIniContent)
     {
-        QVERIFY(WriteFile(userIni, userIniContent));
+        QVERIFY(writeAll(userIni, userIniContent));
         writeSettings("[Bindex.Path]\r\nPath=" + QFile::encodeName(userIni) + "\r\n");
     }
 
@@ -85,7 +81,9 @@ class tst_frmMain : public QObject
     QString runModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inside = {})
     {
         QString opened;
+        bool looked = false;
         QTimer::singleShot(0, this, [&] {
+            looked = true;
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
@@ -96,7 +94,8 @@ class tst_frmMain : public QObject
         });
         open();
         // A click that opened nothing leaves the check pending; let it run now.
-        QTest::qWait(10);
+        if (!QTest::qWaitFor([&looked] { return looked; }))
+            QTest::qFail("the look for a modal window never ran", __FILE__, __LINE__);
         return opened;
     }
 
@@ -108,7 +107,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         SetApplicationDirectory(dir->path());
-        userIni = QDir::toNativeSeparators(QDir(dir->path()).filePath(QStringLiteral("user.ini")));
+        userIni = native(QDir(dir->path()).filePath(QStringLiteral("user.ini")));
         desktop = std::make_unique<DesktopRecorder>();
     }
 
@@ -166,8 +165,8 @@ private slots:
     {
         QFETCH(QByteArray, settings);
         QFETCH(bool, located);
-        QVERIFY(WriteFile(userIni, "[Engine.Input]\nA=Fire\n"));
-        const QString directory = QDir::toNativeSeparators(dir->path());
+        QVERIFY(writeAll(userIni, "[Engine.Input]\nA=Fire\n"));
+        const QString directory = native(dir->path());
         writeSettings(
             settings.replace("%1", QFile::encodeName(userIni)).replace("%2", QFile::encodeName(directory)));
         QVERIFY(showWindow());
@@ -183,7 +182,7 @@ private slots:
     {
         const QString folder = QDir(dir->path()).filePath(QStringLiteral("<b>Tom</b> &lt;3"));
         QVERIFY(QDir().mkpath(folder));
-        userIni = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("user.ini")));
+        userIni = native(QDir(folder).filePath(QStringLiteral("user.ini")));
         locate("[Engine.Input]\n");
         QVERIFY(showWindow());
         QLabel *status = window->lblError;
@@ -407,7 +406,7 @@ private slots:
         auto *item = window->findChild<QAction *>(menuItem);
         QVERIFY(item);
         const QString opened = runModal([&] { item->trigger(); },
-            [&](QWidget *) { QVERIFY(WriteFile(userIni, "[Engine.Input]\nB=Jump\n")); });
+            [&](QWidget *) { QVERIFY(writeAll(userIni, "[Engine.Input]\nB=Jump\n")); });
         QVERIFY(!opened.isEmpty());
         QTRY_COMPARE(key("lblB")->toolTip(), QStringLiteral("Jump"));
         QCOMPARE(BackColour(key("lblA")), VbColor(NoActionColour));
@@ -415,7 +414,7 @@ private slots:
 
     void locateDialogClosed_turnsLocated()
     {
-        QVERIFY(WriteFile(userIni, "[Engine.Input]\nA=Fire\n"));
+        QVERIFY(writeAll(userIni, "[Engine.Input]\nA=Fire\n"));
         QVERIFY(showWindow());
         QCOMPARE(window->lblError->text(), NotLocatedText);
         window->mnuFilePath->trigger();
@@ -437,7 +436,7 @@ private slots:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QVERIFY(WriteFile(userIni, "[Engine.Input]\nA=Jump\n"));
+        QVERIFY(writeAll(userIni, "[Engine.Input]\nA=Jump\n"));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTRY_COMPARE(key("lblA")->toolTip(), QStringLiteral("Jump"));

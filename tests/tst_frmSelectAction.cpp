@@ -1,5 +1,7 @@
 #include "ui/frmSelectAction.h"
 
+#include "TestFiles.h"
+
 #include "core/UserIni.h"
 #include "core/mINIFile.h"
 #include "platform/AppDirectory.h"
@@ -49,18 +51,6 @@ QByteArray UserIni(const QByteArray &fLine = "F=")
     return bytes;
 }
 
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // user.ini in `directory` and the settings file that points at it in the application directory.
 struct Profile
 {
@@ -69,16 +59,15 @@ struct Profile
 
     explicit Profile(const QByteArray &bytes, const QString &directory = QString())
     {
-        userIni = QDir::toNativeSeparators(
-            (directory.isEmpty() ? home.path() : directory) + QStringLiteral("/user.ini"));
-        WriteBytes(userIni, bytes);
-        WriteBytes(home.filePath(QStringLiteral("Bindex.ini")),
+        userIni = native((directory.isEmpty() ? home.path() : directory) + QStringLiteral("/user.ini"));
+        writeAll(userIni, bytes);
+        writeAll(home.filePath(QStringLiteral("Bindex.ini")),
             "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n");
         SetApplicationDirectory(home.path());
     }
     ~Profile() { SetApplicationDirectory(QString()); }
 
-    QByteArray bytes() const { return ReadBytes(userIni); }
+    QByteArray bytes() const { return readAll(userIni); }
 };
 
 ListCombo *Combo(QWidget *editor, const char *name)
@@ -322,7 +311,7 @@ private slots:
         // The main window last read another path; the editor's activation reads the current one.
         QTemporaryDir old;
         const QString oldIni = old.filePath(QStringLiteral("user.ini"));
-        WriteBytes(oldIni, "[Engine.Input]\r\nF=Jump|Reload|CommoHand|CommoSendMessage 1\r\n");
+        writeAll(oldIni, "[Engine.Input]\r\nF=Jump|Reload|CommoHand|CommoSendMessage 1\r\n");
         UserIniPath = oldIni;
 
         auto *editor = new frmSelectAction;
@@ -671,7 +660,7 @@ private slots:
                 QVERIFY(QDir().mkdir(profile.userIni));
             } else if (fault == QLatin1String("parent")) {
                 QVERIFY(QDir(games).removeRecursively());
-                QVERIFY(WriteBytes(games, "not a directory"));
+                QVERIFY(writeAll(games, "not a directory"));
             } else {
                 // Fill what is left of the small file system.
                 QFile filler(games + QStringLiteral("/filler"));
@@ -701,7 +690,7 @@ private slots:
             = UserIni("F=Jump").replace("R=Reload", "R=Reload|Fire") + "[Added]\r\nBy=other\r\n";
         RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
             // Another program saves user.ini while the editor shows F's binding.
-            QVERIFY(WriteBytes(profile.userIni, changed));
+            QVERIFY(writeAll(profile.userIni, changed));
             Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
             Button(editor, "cmdOK")->click();
         });

@@ -4,6 +4,8 @@
 #include "ui/frmMain.h"
 #include "ui/frmSelectAction.h"
 
+#include "TestFiles.h"
+
 #include "core/KeyboardMap.h"
 #include "core/UserIni.h"
 #include "platform/AppDirectory.h"
@@ -36,18 +38,6 @@ const QByteArray Before = "; America's Army user profile\r\n"
                           "[Engine.Player]\r\n"
                           "F=not this one\r\n";
 
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class tst_frmSelectAction_endtoend : public QObject
@@ -58,9 +48,9 @@ private slots:
     void keyClick_composeAndOK_showsNewBindingOnKeyboard()
     {
         QTemporaryDir dir;
-        const QString userIni = QDir::toNativeSeparators(dir.filePath(QStringLiteral("user.ini")));
-        QVERIFY(WriteBytes(userIni, Before));
-        QVERIFY(WriteBytes(dir.filePath(QStringLiteral("Bindex.ini")),
+        const QString userIni = native(dir.filePath(QStringLiteral("user.ini")));
+        QVERIFY(writeAll(userIni, Before));
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("Bindex.ini")),
             "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n"));
         SetApplicationDirectory(dir.path());
         DesktopRecorder desktop;
@@ -102,7 +92,7 @@ private slots:
         QCOMPARE(desktop.messages, QList<ShownMessage>());
         QByteArray after = Before;
         after.replace("\r\nF=\r\n", "\r\nF=Fire|CommoHand|CommoSendMessage 2\r\n");
-        QCOMPARE(ReadBytes(userIni), after);
+        QCOMPARE(readAll(userIni), after);
         QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), VbColor(ActionColour));
         QCOMPARE(keyF->toolTip(), QStringLiteral("Fire|CommoHand|CommoSendMessage 2"));
 

@@ -338,7 +338,9 @@ private slots:
         QVERIFY(!splashShownWithMain);
         QTRY_VERIFY(guard.isNull());
         QCOMPARE(desktop->endRequests, 0);
-        QTest::qWait(100);
+        // Nothing still pending hands over a second time.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(MainWindows().size(), 1);
     }
 

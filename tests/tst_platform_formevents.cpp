@@ -68,7 +68,10 @@ private slots:
         events->WatchChildWindow(child);
         events->WatchChildWindow(child);
         delete child;
-        QTest::qWait(20);
+        QTRY_COMPARE(calls.count(QStringLiteral("Activate")), 1);
+        // A second run would have been queued beside the first.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(calls.count(QStringLiteral("Activate")), 1);
     }
 
@@ -80,7 +83,9 @@ private slots:
         events->WatchChildWindow(child);
         delete form;
         delete child;
-        QTest::qWait(10);
+        // What the child's going queued has run.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(!calls.contains(QStringLiteral("Activate")));
     }
 };
