@@ -174,6 +174,7 @@ private slots:
         QCOMPARE(window->mnuFilePath->isEnabled(), true);
         QCOMPARE(window->mnuFileBackup->isEnabled(), located);
         QCOMPARE(window->mnuFileKeyBinds->isEnabled(), located);
+        QCOMPARE(window->mnuFileBindingList->isEnabled(), located);
         QCOMPARE(window->mnuFileRefresh->isEnabled(), located);
     }
 
@@ -311,6 +312,7 @@ private slots:
         QCOMPARE(window->lblError->text(), NotLocatedText);
         QVERIFY(!window->mnuFileBackup->isEnabled());
         QVERIFY(!window->mnuFileKeyBinds->isEnabled());
+        QVERIFY(!window->mnuFileBindingList->isEnabled());
         QVERIFY(!window->mnuFileRefresh->isEnabled());
         QCOMPARE(UserIniPath, userIni);
         for (const KeyLabel &k : KeyboardMap()) {
@@ -394,6 +396,7 @@ private slots:
         QTest::addColumn<QString>("menuItem");
         QTest::newRow("backup") << "mnuFileBackup";
         QTest::newRow("key binds") << "mnuFileKeyBinds";
+        QTest::newRow("binding list") << "mnuFileBindingList";
         QTest::newRow("links") << "mnuAboutLinks";
         QTest::newRow("about") << "mnuAbout";
     }
@@ -488,8 +491,8 @@ private slots:
         for (QAction *action : window->mnuFile->actions() + window->mnuHelp->actions())
             captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(captions,
-            (QStringList {
-                "&Path", "&Backup", "&Key Binds", "&Refresh", "-", "E&xit", "&Links", "-", "&About" }));
+            (QStringList { "&Path", "&Backup", "&Key Binds", "Binding &List", "&Refresh", "-", "E&xit",
+                "&Links", "-", "&About" }));
     }
 
     void toolTip_showsBindingAsPlainText()

@@ -12,6 +12,7 @@
 #include "platform/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
+#include "ui/frmBindingList.h"
 #include "ui/frmFile.h"
 #include "ui/Links.h"
 #include "ui/frmLinks.h"
@@ -383,6 +384,8 @@ void frmMain::buildMenus()
     mnuFileBackup = item(mnuFile, "mnuFileBackup", QStringLiteral("&Backup"), &frmMain::mnuFileBackup_Click);
     mnuFileKeyBinds
         = item(mnuFile, "mnuFileKeyBinds", QStringLiteral("&Key Binds"), &frmMain::mnuFileKeyBinds_Click);
+    mnuFileBindingList = item(
+        mnuFile, "mnuFileBindingList", QStringLiteral("Binding &List"), &frmMain::mnuFileBindingList_Click);
     mnuFileRefresh
         = item(mnuFile, "mnuFileRefresh", QStringLiteral("&Refresh"), &frmMain::mnuFileRefresh_Click);
     mnuFileSep = separator(mnuFile, "mnuFileSep");
@@ -397,6 +400,7 @@ void frmMain::buildMenus()
     // Until the first activation the window is in the state it was designed in: not located.
     mnuFileBackup->setEnabled(false);
     mnuFileKeyBinds->setEnabled(false);
+    mnuFileBindingList->setEnabled(false);
     mnuFileRefresh->setEnabled(false);
 }
 
@@ -427,12 +431,14 @@ void frmMain::Form_Activate()
         mnuFilePath->setEnabled(true);
         mnuFileBackup->setEnabled(true);
         mnuFileKeyBinds->setEnabled(true);
+        mnuFileBindingList->setEnabled(true);
         mnuFileRefresh->setEnabled(true);
     } else {
         lblError->setText(NotLocatedText);
         mnuFilePath->setEnabled(true);
         mnuFileBackup->setEnabled(false);
         mnuFileKeyBinds->setEnabled(false);
+        mnuFileBindingList->setEnabled(false);
         mnuFileRefresh->setEnabled(false);
     }
 }
@@ -473,10 +479,15 @@ void frmMain::Form_Unload()
 
 void frmMain::keyLabel_Click(const bindex::KeyLabel &key)
 {
+    OpenKeyBinds(Name(key.keyName));
+}
+
+void frmMain::OpenKeyBinds(const QString &keyName)
+{
     if (!mnuFileKeyBinds->isEnabled())
         return;
     auto *editor = new frmSelectAction(this);
-    editor->cboKey->setText(Name(key.keyName));
+    editor->cboKey->setText(keyName);
     runModal(editor);
 }
 
@@ -509,6 +520,11 @@ void frmMain::mnuFileBackup_Click()
 void frmMain::mnuFileKeyBinds_Click()
 {
     runModal(new frmSelectAction(this));
+}
+
+void frmMain::mnuFileBindingList_Click()
+{
+    runModal(new frmBindingList([this](const QString &keyName) { OpenKeyBinds(keyName); }, this));
 }
 
 void frmMain::mnuFileRefresh_Click()

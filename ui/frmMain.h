@@ -37,11 +37,16 @@ public:
     void RefreshKeyboard();
     void Form_Unload();
 
+    // Opens the key-binds editor modal on this key name, as a click on its key does; returns when
+    // the editor has closed. Does nothing while user.ini is not located.
+    void OpenKeyBinds(const QString &keyName);
+
     void lblAA_Click();
     void imgAA_Click();
     void mnuFilePath_Click();
     void mnuFileBackup_Click();
     void mnuFileKeyBinds_Click();
+    void mnuFileBindingList_Click();
     void mnuFileRefresh_Click();
     void mnuFileExit_Click();
     void mnuAboutLinks_Click();
@@ -64,6 +69,7 @@ public:
     QAction *mnuFilePath;
     QAction *mnuFileBackup;
     QAction *mnuFileKeyBinds;
+    QAction *mnuFileBindingList;
     QAction *mnuFileRefresh;
     QAction *mnuFileSep;
     QAction *mnuFileExit;
