@@ -297,19 +297,23 @@ private:
 std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields)
 {
     if (fields.cboKey.isEmpty())
-        return FieldCheckFailure { u"Please select a key to assign these key binds to."_s, Critical,
-            QString() };
+        return FieldCheckFailure { u"Please select a key to assign these key binds to."_s,
+            MessageStyle::Critical, QString() };
     if (fields.cboVoice.isEmpty() && !fields.cboVoice2.isEmpty())
-        return FieldCheckFailure { u"Please select a voice command."_s, Information, u"cboVoice"_s };
+        return FieldCheckFailure { u"Please select a voice command."_s, MessageStyle::Information,
+            u"cboVoice"_s };
     if (!fields.cboVoice.isEmpty() && fields.cboVoice2.isEmpty())
-        return FieldCheckFailure { u"Please select a voice command."_s, Information, u"cboVoice2"_s };
+        return FieldCheckFailure { u"Please select a voice command."_s, MessageStyle::Information,
+            u"cboVoice2"_s };
     if (fields.txtText.isEmpty() && !fields.cboText.isEmpty())
-        return FieldCheckFailure { u"Please enter your custom text."_s, Information, u"txtText"_s };
+        return FieldCheckFailure { u"Please enter your custom text."_s, MessageStyle::Information,
+            u"txtText"_s };
     if (!fields.txtText.isEmpty() && fields.cboText.isEmpty())
-        return FieldCheckFailure { u"Please select a custom action."_s, Information, u"cboText"_s };
+        return FieldCheckFailure { u"Please select a custom action."_s, MessageStyle::Information,
+            u"cboText"_s };
     if (!fields.cboActions2.isEmpty() && fields.cboActions.isEmpty())
-        return FieldCheckFailure { u"Please select action #1 before creating another action."_s, Information,
-            u"cboActions"_s };
+        return FieldCheckFailure { u"Please select action #1 before creating another action."_s,
+            MessageStyle::Information, u"cboActions"_s };
     return std::nullopt;
 }
 

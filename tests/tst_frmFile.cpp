@@ -1,5 +1,5 @@
-#include "ui/frmFile.h"
 #include "TestFiles.h"
+#include "ui/frmFile.h"
 
 #include "core/UserIni.h"
 #include "core/mINIFile.h"
@@ -189,7 +189,7 @@ private slots:
         const QString path = dialog->dir1->path();
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { path + QDir::separator() + QStringLiteral("user.ini does not exist."),
-                16, QStringLiteral("Error") } }));
+                MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(m_dialog && m_dialog->isVisible());
         QVERIFY(!QFileInfo::exists(settingsFile()));
 
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { QStringLiteral("The settings file ") + SettingsFile()
                     + QStringLiteral(" could not be written."),
-                16, QStringLiteral("Error") } }));
+                MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(m_dialog && m_dialog->isVisible());
     }
 
@@ -241,8 +241,8 @@ private slots:
         QTest::keyClick(dialog->drv1, Qt::Key_End);
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> {
-                { QStringLiteral("The Device is either unavailable or the Drive does not exist."), 16,
-                    QStringLiteral("Error") } }));
+                { QStringLiteral("The Device is either unavailable or the Drive does not exist."),
+                    MessageStyle::Critical, QStringLiteral("Error") } }));
         QCOMPARE(dialog->drv1->drive(), gone);
         QCOMPARE(dialog->dir1->path(), native(gameDir()));
 

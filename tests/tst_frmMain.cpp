@@ -358,8 +358,9 @@ private slots:
                 auto *editor = qobject_cast<frmSelectAction *>(modal);
                 if (!editor)
                     return;
-                chosen = editor->cboKey->text();
-                entries = editor->cboKey->count();
+                auto *keys = editor->findChild<ListCombo *>(QStringLiteral("cboKey"));
+                chosen = keys->text();
+                entries = keys->count();
             });
         QCOMPARE(opened, QStringLiteral("frmSelectAction"));
         if (entries == 0)
@@ -375,7 +376,7 @@ private slots:
         const QString opened = runModal([&] { window->mnuFileKeyBinds->trigger(); },
             [&](QWidget *modal) {
                 if (auto *editor = qobject_cast<frmSelectAction *>(modal))
-                    chosen = editor->cboKey->text();
+                    chosen = editor->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
             });
         QCOMPARE(opened, QStringLiteral("frmSelectAction"));
         QCOMPARE(chosen, QString());

@@ -40,7 +40,7 @@ private slots:
             }
             box->accept();
         });
-        MsgBox(text, Critical, QStringLiteral("Error"));
+        MsgBox(text, MessageStyle::Critical, QStringLiteral("Error"));
         QCOMPARE(title, QStringLiteral("Error"));
         QCOMPARE(shown, text);
     }

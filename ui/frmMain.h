@@ -37,6 +37,11 @@ public:
     void RefreshKeyboard();
     void Form_Unload();
 
+    // What a click on an on-screen key does: while user.ini is located, the key-binds editor opens
+    // modal on `keyName` ("Enter", "NumPad7"), and this window is brought up to date when it has
+    // gone; while it is not, nothing happens. Returns when the editor has closed.
+    void OpenKeyBinds(const QString &keyName);
+
     void lblAA_Click();
     void imgAA_Click();
     void mnuFilePath_Click();
