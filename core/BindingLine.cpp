@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace bindex {
 
@@ -23,16 +24,22 @@ enum class Channel { None, Hand, Squad, Radio, Shout, Whisper };
 
 struct TextCommand
 {
-    QLatin1String loweredPrefix;
+    QByteArray loweredPrefix; // the channel lower-cased and its space: "teamsay "
     QLatin1String channel;
 };
 
-// In the order the reader tries them; no segment can pass two of them.
-constexpr std::array<TextCommand, 3> TextCommands { {
-    { "teamsay "_L1, "Teamsay"_L1 },
-    { "say "_L1, "Say"_L1 },
-    { "globalsay "_L1, "Globalsay"_L1 },
-} };
+// The catalogue's text channels in its order, which is the order the reader tries them in; no
+// segment can pass two of them.
+const std::vector<TextCommand> &TextCommands()
+{
+    static const std::vector<TextCommand> commands = [] {
+        std::vector<TextCommand> result;
+        for (QLatin1String channel : TextChannels())
+            result.push_back({ QByteArray(channel.data(), channel.size()).toLower() + ' ', channel });
+        return result;
+    }();
+    return commands;
+}
 
 // Only the space character counts: a tab or any other blank is part of the segment.
 QStringView TrimSpaces(QStringView text)
@@ -219,11 +226,11 @@ private:
 
     void textStep(QStringView segment)
     {
-        for (const TextCommand &command : TextCommands) {
-            const qsizetype prefixLength = command.loweredPrefix.size();
-            if (segment.size() > prefixLength && LoweredStartEquals(segment, command.loweredPrefix)) {
+        for (const TextCommand &command : TextCommands()) {
+            const QLatin1String prefix(command.loweredPrefix);
+            if (segment.size() > prefix.size() && LoweredStartEquals(segment, prefix)) {
                 fields.cboText = command.channel;
-                fields.txtText = segment.sliced(prefixLength).toString();
+                fields.txtText = segment.sliced(prefix.size()).toString();
                 return;
             }
         }
