@@ -368,6 +368,30 @@ private slots:
         QCOMPARE(chosen, keyName);
     }
 
+    // The entry point other windows call: the editor on that key with its binding loaded, and the
+    // keyboard up to date once it closes; nothing while user.ini is not located.
+    void openKeyBinds_opensEditorOnTheKeyAndRefreshesAfter()
+    {
+        QVERIFY(showWindow());
+        QCOMPARE(runModal([&] { window->OpenKeyBinds(QStringLiteral("GreySlash")); }), QString());
+
+        locate("[Engine.Input]\nGreySlash=Fire\n");
+        window->Form_Activate();
+        QString chosen, action;
+        const QString opened = runModal([&] { window->OpenKeyBinds(QStringLiteral("GreySlash")); },
+            [&](QWidget *modal) {
+                chosen = modal->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
+                action = modal->findChild<ListCombo *>(QStringLiteral("cboActions"))->text();
+                // Bound meanwhile by another program: the refresh after the editor shows it.
+                QVERIFY(WriteFile(userIni, "[Engine.Input]\nGreySlash=Fire\nGreyStar=Jump\n"));
+            });
+        QCOMPARE(opened, QStringLiteral("frmSelectAction"));
+        QCOMPARE(chosen, QStringLiteral("GreySlash"));
+        QCOMPARE(action, QStringLiteral("Fire"));
+        QLabel *star = key("lblMultiply");
+        QTRY_COMPARE(star->palette().color(star->backgroundRole()), VbColor(ActionColour));
+    }
+
     void keyBindsMenu_opensEditorWithoutKey()
     {
         locate("[Engine.Input]\n");
