@@ -4,7 +4,6 @@
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
-#include "platform/Fonts.h"
 #include "platform/KeyPress.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
@@ -58,7 +57,7 @@ FileDialogForm::FileDialogForm(
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(WindowFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFont(InfoFont());
     SetBackColour(this, FormBackColour);
     setFixedSize(FileDialogSize);
     CentreOnScreen(this);

@@ -2,7 +2,6 @@
 
 #include "platform/Cursor.h"
 #include "platform/Desktop.h"
-#include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
 
@@ -63,7 +62,7 @@ ClickLabel *AddLinkLabel(QWidget *parent, const QString &objectName, const QStri
     auto *link = new ClickLabel(parent);
     link->setObjectName(objectName);
     link->setText(address);
-    QFont font = WindowFont(QStringLiteral("MS Sans Serif"), 8.25);
+    QFont font = InfoFont();
     font.setUnderline(true);
     link->setFont(font);
     SetForeColour(link, LinkColour);

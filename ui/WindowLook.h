@@ -46,7 +46,7 @@ void ShowPicture(QLabel *image, const QString &resource);
 // the client area fixed at `clientSize` and centred on the screen.
 void SetInfoWindowLook(QWidget *window, QSize clientSize);
 
-// The font of the information windows' ordinary labels and buttons.
+// The font of the dialogs' ordinary labels, buttons and links (MS Sans Serif).
 QFont InfoFont(qreal pointSize = 8.25, bool bold = false);
 
 // A label with a transparent background at `place`. Like the designed labels it starts at the
