@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace bindex {
 
@@ -23,16 +24,22 @@ enum class Channel { None, Hand, Squad, Radio, Shout, Whisper };
 
 struct TextCommand
 {
-    QLatin1String loweredPrefix;
+    QByteArray loweredPrefix; // the channel lower-cased and its space: "teamsay "
     QLatin1String channel;
 };
 
-// In the order the reader tries them; no segment can pass two of them.
-constexpr std::array<TextCommand, 3> TextCommands { {
-    { "teamsay "_L1, "Teamsay"_L1 },
-    { "say "_L1, "Say"_L1 },
-    { "globalsay "_L1, "Globalsay"_L1 },
-} };
+// The catalogue's text channels in its order, which is the order the reader tries them in; no
+// segment can pass two of them.
+const std::vector<TextCommand> &TextCommands()
+{
+    static const std::vector<TextCommand> commands = [] {
+        std::vector<TextCommand> result;
+        for (QLatin1String channel : TextChannels())
+            result.push_back({ QByteArray(channel.data(), channel.size()).toLower() + ' ', channel });
+        return result;
+    }();
+    return commands;
+}
 
 // Only the space character counts: a tab or any other blank is part of the segment.
 QStringView TrimSpaces(QStringView text)
@@ -219,11 +226,11 @@ private:
 
     void textStep(QStringView segment)
     {
-        for (const TextCommand &command : TextCommands) {
-            const qsizetype prefixLength = command.loweredPrefix.size();
-            if (segment.size() > prefixLength && LoweredStartEquals(segment, command.loweredPrefix)) {
+        for (const TextCommand &command : TextCommands()) {
+            const QLatin1String prefix(command.loweredPrefix);
+            if (segment.size() > prefix.size() && LoweredStartEquals(segment, prefix)) {
                 fields.cboText = command.channel;
-                fields.txtText = segment.sliced(prefixLength).toString();
+                fields.txtText = segment.sliced(prefix.size()).toString();
                 return;
             }
         }
@@ -297,19 +304,23 @@ private:
 std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields)
 {
     if (fields.cboKey.isEmpty())
-        return FieldCheckFailure { u"Please select a key to assign these key binds to."_s, Critical,
-            QString() };
+        return FieldCheckFailure { u"Please select a key to assign these key binds to."_s,
+            MessageStyle::Critical, QString() };
     if (fields.cboVoice.isEmpty() && !fields.cboVoice2.isEmpty())
-        return FieldCheckFailure { u"Please select a voice command."_s, Information, u"cboVoice"_s };
+        return FieldCheckFailure { u"Please select a voice command."_s, MessageStyle::Information,
+            u"cboVoice"_s };
     if (!fields.cboVoice.isEmpty() && fields.cboVoice2.isEmpty())
-        return FieldCheckFailure { u"Please select a voice command."_s, Information, u"cboVoice2"_s };
+        return FieldCheckFailure { u"Please select a voice command."_s, MessageStyle::Information,
+            u"cboVoice2"_s };
     if (fields.txtText.isEmpty() && !fields.cboText.isEmpty())
-        return FieldCheckFailure { u"Please enter your custom text."_s, Information, u"txtText"_s };
+        return FieldCheckFailure { u"Please enter your custom text."_s, MessageStyle::Information,
+            u"txtText"_s };
     if (!fields.txtText.isEmpty() && fields.cboText.isEmpty())
-        return FieldCheckFailure { u"Please select a custom action."_s, Information, u"cboText"_s };
+        return FieldCheckFailure { u"Please select a custom action."_s, MessageStyle::Information,
+            u"cboText"_s };
     if (!fields.cboActions2.isEmpty() && fields.cboActions.isEmpty())
-        return FieldCheckFailure { u"Please select action #1 before creating another action."_s, Information,
-            u"cboActions"_s };
+        return FieldCheckFailure { u"Please select action #1 before creating another action."_s,
+            MessageStyle::Information, u"cboActions"_s };
     return std::nullopt;
 }
 

@@ -166,6 +166,8 @@ constexpr std::array<VoiceChannel, 3> Channels { {
     { "Whisper"_L1, WhisperChannelCommand },
 } };
 
+// The chat commands of the text field, which is also the order the reader of binding lines tries
+// them in.
 constexpr std::array<QLatin1String, 3> Texts { {
     "Teamsay"_L1,
     "Say"_L1,

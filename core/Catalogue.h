@@ -27,7 +27,9 @@ std::span<const NumberedEntry> HandSignals(); // 8
 std::span<const NumberedEntry> SquadCommands(); // 18
 std::span<const VoiceChannel> VoiceChannels(); // 3
 std::span<const NumberedEntry> VoiceCommands(); // 30
-std::span<const QLatin1String> TextChannels(); // "Teamsay", "Say", "Globalsay"
+// "Teamsay", "Say", "Globalsay": each is written as the first word of the custom text's command
+// and read back from it.
+std::span<const QLatin1String> TextChannels();
 
 inline constexpr QLatin1String MessageCommandWord { "CommoSendMessage" };
 inline constexpr QLatin1String HandChannelCommand { "CommoHand" };

@@ -1,6 +1,7 @@
 #include "core/KeyboardMap.h"
 
 #include <array>
+#include <iterator>
 
 namespace bindex {
 
@@ -12,7 +13,7 @@ constexpr int KeyHeight = 495;
 constexpr int TallKeyHeight = 975;
 
 // control, caption, key name, left, top, width, height
-constexpr std::array<KeyLabel, 104> Keyboard { {
+constexpr KeyLabel Keyboard[] = {
     // Row 1: Escape, function keys, PrtScr / Scroll Lock / Pause.
     { "lblESC"_L1, "ESC"_L1, "Escape"_L1, 360, 960, 495, KeyHeight },
     { "lblF1"_L1, "F1"_L1, "F1"_L1, 1080, 960, 495, KeyHeight },
@@ -128,17 +129,10 @@ constexpr std::array<KeyLabel, 104> Keyboard { {
     { "lblRight"_L1, "Right"_L1, "Right"_L1, 8400, 3480, 495, KeyHeight },
     { "lblNumpad0"_L1, "0"_L1, "NumPad0"_L1, 9000, 3480, 975, KeyHeight },
     { "lblPeriod"_L1, "."_L1, "NumPadPeriod"_L1, 9960, 3480, 495, KeyHeight },
-} };
-
-constexpr std::array<SharedKeyName, 4> Shared { {
-    { "Enter"_L1, "lblEnter"_L1, "lblNumpadEnter"_L1 },
-    { "Shift"_L1, "lblLeftShift"_L1, "lblRightShift"_L1 },
-    { "Ctrl"_L1, "lblLeftControl"_L1, "lblRightControl"_L1 },
-    { "Alt"_L1, "lblLeftAlt"_L1, "lblRightAlt"_L1 },
-} };
+};
 
 // Item 0 stands for "no key chosen".
-constexpr std::array<QLatin1String, 147> KeyNames { {
+constexpr QLatin1String KeyNames[] = {
     ""_L1,
     "LeftMouse"_L1,
     "MiddleMouse"_L1,
@@ -286,9 +280,9 @@ constexpr std::array<QLatin1String, 147> KeyNames { {
     "Joy14"_L1,
     "Joy15"_L1,
     "Joy16"_L1,
-} };
+};
 
-constexpr std::array<QLatin1String, 97> Refresh { {
+constexpr QLatin1String Refresh[] = {
     "A"_L1,
     "B"_L1,
     "C"_L1,
@@ -386,7 +380,98 @@ constexpr std::array<QLatin1String, 97> Refresh { {
     "Semicolon"_L1,
     "Tilde"_L1,
     "SingleQuote"_L1,
-} };
+};
+
+// What follows is derived from the tables above, at compile time, so that they cannot drift apart.
+
+constexpr bool Same(QLatin1String a, QLatin1String b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.data()[i] != b.data()[i])
+            return false;
+    }
+    return true;
+}
+
+constexpr bool Contains(std::span<const QLatin1String> names, QLatin1String name)
+{
+    for (QLatin1String entry : names) {
+        if (Same(entry, name))
+            return true;
+    }
+    return false;
+}
+
+// How many labels before label `index` carry its key name.
+constexpr std::size_t EarlierLabelsWithName(std::size_t index)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (Same(Keyboard[i].keyName, Keyboard[index].keyName))
+            ++count;
+    }
+    return count;
+}
+
+constexpr std::size_t CountLabels(std::size_t earlier)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < std::size(Keyboard); ++i) {
+        if (Keyboard[i].usable() && EarlierLabelsWithName(i) == earlier)
+            ++count;
+    }
+    return count;
+}
+
+constexpr std::size_t DistinctKeyNameCount = CountLabels(0);
+constexpr std::size_t SharedKeyNameCount = CountLabels(1);
+static_assert(CountLabels(2) == 0, "a key name stands on at most two labels");
+
+// The shared names in the keyboard's order of their first label, each with its two labels in the
+// keyboard's order, which is the order the refresh paints them in.
+constexpr std::array<SharedKeyName, SharedKeyNameCount> Shared = [] {
+    std::array<SharedKeyName, SharedKeyNameCount> result {};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(Keyboard); ++i) {
+        if (!Keyboard[i].usable() || EarlierLabelsWithName(i) != 0)
+            continue;
+        for (std::size_t j = i + 1; j < std::size(Keyboard); ++j) {
+            if (Same(Keyboard[j].keyName, Keyboard[i].keyName))
+                result[next++] = { Keyboard[i].keyName, Keyboard[i].control, Keyboard[j].control };
+        }
+    }
+    return result;
+}();
+
+constexpr bool EveryKeyboardNameIn(std::span<const QLatin1String> names)
+{
+    for (const KeyLabel &label : Keyboard) {
+        if (label.usable() && !Contains(names, label.keyName))
+            return false;
+    }
+    return true;
+}
+
+constexpr bool OnlyKeyboardNames(std::span<const QLatin1String> names)
+{
+    for (QLatin1String name : names) {
+        bool found = false;
+        for (const KeyLabel &label : Keyboard)
+            found = found || Same(label.keyName, name);
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+static_assert(EveryKeyboardNameIn(KeyNames), "the editor's key list offers every key of the keyboard");
+// With as many entries as there are distinct names, all of them names of the keyboard and every
+// name present, each stands exactly once.
+static_assert(
+    std::size(Refresh) == DistinctKeyNameCount && OnlyKeyboardNames(Refresh) && EveryKeyboardNameIn(Refresh),
+    "the refresh looks up every key name of the keyboard once");
 
 struct LabelsOfName
 {
@@ -397,11 +482,11 @@ struct LabelsOfName
 
 // One slot per distinct key name, in refresh order. Shared names keep the keyboard's order of
 // their two labels, which is the order the refresh paints them in.
-const std::array<LabelsOfName, 97> &LabelsByName()
+const std::array<LabelsOfName, DistinctKeyNameCount> &LabelsByName()
 {
-    static const std::array<LabelsOfName, 97> index = [] {
-        std::array<LabelsOfName, 97> result {};
-        for (std::size_t i = 0; i < Refresh.size(); ++i) {
+    static const std::array<LabelsOfName, DistinctKeyNameCount> index = [] {
+        std::array<LabelsOfName, DistinctKeyNameCount> result {};
+        for (std::size_t i = 0; i < std::size(Refresh); ++i) {
             result[i].keyName = Refresh[i];
             for (const KeyLabel &label : Keyboard) {
                 if (label.keyName == Refresh[i] && result[i].count < result[i].labels.size())

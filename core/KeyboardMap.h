@@ -2,7 +2,9 @@
 // The key names of user.ini's "Engine.Input" section and the on-screen keyboard that shows them.
 //
 // The tables are data, one row a line, in the order the program shows them. Places and sizes are
-// in twips (15 to a pixel at 96 dots per inch).
+// in twips (15 to a pixel at 96 dots per inch). The keyboard table is the one source of the
+// key names it shows: which names two labels share, and how many distinct names there are, are
+// derived from it, and the other lists are checked against it when the program is built.
 
 #include <QLatin1String>
 #include <QString>
@@ -27,14 +29,14 @@ struct KeyLabel
     int width;
     int height;
 
-    bool usable() const { return !keyName.isEmpty(); }
+    constexpr bool usable() const { return !keyName.isEmpty(); }
 };
 
-// All 104 key labels, row by row from left to right.
+// Every key label (104), row by row from left to right.
 std::span<const KeyLabel> KeyboardMap();
 
-// The four key names that two labels share, each with its labels in the order the keyboard
-// refresh paints them.
+// The key names that two labels share (Enter, Shift, Ctrl, Alt), in the keyboard's order, each
+// with its labels in the order the keyboard refresh paints them.
 struct SharedKeyName
 {
     QLatin1String keyName;
@@ -43,10 +45,11 @@ struct SharedKeyName
 };
 std::span<const SharedKeyName> SharedKeyNames();
 
-// The items of the editor's key list: item 0 is the empty entry, then the 146 key names.
+// The items of the editor's key list: item 0 is the empty entry, then every key name the editor
+// offers, those of the keyboard among them.
 std::span<const QLatin1String> KeyNameList();
 
-// The 97 distinct key names of the keyboard, in the order the keyboard refresh looks them up.
+// Each distinct key name of the keyboard once, in the order the keyboard refresh looks them up.
 std::span<const QLatin1String> RefreshOrder();
 
 // The labels that carry this key name (one, or two for a shared name), in refresh order.

@@ -12,8 +12,10 @@ inline const QString SettingsEntry = QStringLiteral("Path");
 inline const QString KeyBindsSection = QStringLiteral("Engine.Input");
 inline const QString UserIniFileName = QStringLiteral("user.ini");
 
-// Full path of the located user.ini, shared by every window. Empty at start; set only by
-// CheckUserIni, never cleared.
+// Full path of user.ini as the settings file names it, shared by every window. Empty at start and
+// written only by CheckUserIni: each check that finds the settings file sets it to the stored
+// path, which is empty when the file holds no Path entry, and may name a file that no longer
+// exists (the check then fails). A check that finds no settings file leaves it as it was.
 extern QString UserIniPath;
 
 // The directory followed by the platform's separator and the name, without looking at the end of

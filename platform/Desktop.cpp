@@ -11,7 +11,8 @@ namespace {
 DesktopRecorder *recorder = nullptr;
 }
 
-DesktopRecorder::DesktopRecorder() : previous(recorder)
+DesktopRecorder::DesktopRecorder()
+    : previous(recorder)
 {
     recorder = this;
 }
@@ -21,18 +22,78 @@ DesktopRecorder::~DesktopRecorder()
     recorder = previous;
 }
 
-void MsgBox(const QString &text, int style, const QString &title)
+void MsgBox(const QString &text, MessageStyle style, const QString &title)
 {
     if (recorder) {
-        recorder->messages.append({text, style, title});
+        recorder->messages.append({ text, style, title });
         return;
     }
-    QMessageBox box(style == Critical ? QMessageBox::Critical : QMessageBox::Information, title, text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::Information, title,
+        text, QMessageBox::Ok, QApplication::activeWindow());
     // The texts name the user's paths, and a directory may well be called "<b>"; left to guess,
     // the box would take such a text for markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+Answer EscapeAnswer(QuestionButtons buttons)
+{
+    return buttons == QuestionButtons::YesNoCancel ? Answer::Cancel : Answer::No;
+}
+
+namespace {
+
+bool IsButtonOf(Answer answer, QuestionButtons buttons)
+{
+    return answer != Answer::Cancel || buttons == QuestionButtons::YesNoCancel;
+}
+
+QMessageBox::StandardButton StandardButtonOf(Answer answer)
+{
+    switch (answer) {
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Cancel:
+        break;
+    }
+    return QMessageBox::Cancel;
+}
+
+} // namespace
+
+Answer QuestionBox(const QString &text, QuestionButtons buttons, Answer defaultButton, const QString &title)
+{
+    const Answer escape = EscapeAnswer(buttons);
+    if (!IsButtonOf(defaultButton, buttons))
+        defaultButton = escape;
+    if (recorder) {
+        recorder->questions.append({ text, title, buttons, defaultButton });
+        if (recorder->answers.isEmpty())
+            return escape;
+        const Answer answer = recorder->answers.takeFirst();
+        return IsButtonOf(answer, buttons) ? answer : escape;
+    }
+    QMessageBox::StandardButtons standard = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == QuestionButtons::YesNoCancel)
+        standard |= QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, title, text, standard, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(StandardButtonOf(defaultButton));
+    box.setEscapeButton(StandardButtonOf(escape));
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        // Closed by anything but a button: as Escape.
+        return escape;
+    }
 }
 
 void OpenLink(const QString &address)

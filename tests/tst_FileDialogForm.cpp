@@ -2,7 +2,7 @@
 // tab order, the drive change, the name field's key filter, and the keys that no button answers.
 // Each dialog's own test covers only its texts and what its OK does.
 
-#include "ui/FileDialogFrame.h"
+#include "ui/FileDialogForm.h"
 
 #include "TestFiles.h"
 
@@ -128,7 +128,8 @@ private slots:
         dialog->drv1->setFocus();
         QTest::keyClick(dialog->drv1, Qt::Key_End);
         QCOMPARE(desktop.messages,
-            (QList<ShownMessage> { { DeviceUnavailableMessage, 16, QStringLiteral("Error") } }));
+            (QList<ShownMessage> {
+                { DeviceUnavailableMessage, MessageStyle::Critical, QStringLiteral("Error") } }));
         QCOMPARE(dialog->drv1->drive(), gone);
         QCOMPARE(dialog->dir1->path(), native(folder()));
 

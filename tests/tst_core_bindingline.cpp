@@ -216,24 +216,25 @@ private slots:
         QTest::newRow("key alone") << EditorFields(F().key("F")) << QString() << 0 << QString();
         QTest::newRow("radio without voice")
             << EditorFields(F().key("F").radio()) << QString() << 0 << QString();
-        QTest::newRow("no key comes first")
-            << EditorFields(F().voice("", "Roger").a2("Fire"))
-            << "Please select a key to assign these key binds to." << int(Critical) << QString();
-        QTest::newRow("command without channel")
-            << EditorFields(F().key("F").voice("", "Roger")) << voice << int(Information) << "cboVoice";
-        QTest::newRow("channel without command")
-            << EditorFields(F().key("F").voice("Shout", "")) << voice << int(Information) << "cboVoice2";
+        QTest::newRow("no key comes first") << EditorFields(F().voice("", "Roger").a2("Fire"))
+                                            << "Please select a key to assign these key binds to."
+                                            << int(MessageStyle::Critical) << QString();
+        QTest::newRow("command without channel") << EditorFields(F().key("F").voice("", "Roger")) << voice
+                                                 << int(MessageStyle::Information) << "cboVoice";
+        QTest::newRow("channel without command") << EditorFields(F().key("F").voice("Shout", "")) << voice
+                                                 << int(MessageStyle::Information) << "cboVoice2";
         QTest::newRow("channel without text")
             << EditorFields(F().key("F").text("Say", "")) << "Please enter your custom text."
-            << int(Information) << "txtText";
+            << int(MessageStyle::Information) << "txtText";
         QTest::newRow("line break is text")
             << EditorFields(F().key("F").text("", "\r\n")) << "Please select a custom action."
-            << int(Information) << "cboText";
+            << int(MessageStyle::Information) << "cboText";
         QTest::newRow("voice before text") << EditorFields(F().key("F").voice("Radio", "").text("", "hi"))
-                                           << voice << int(Information) << "cboVoice2";
+                                           << voice << int(MessageStyle::Information) << "cboVoice2";
         QTest::newRow("action 2 without action 1")
             << EditorFields(F().key("F").a2("Fire"))
-            << "Please select action #1 before creating another action." << int(Information) << "cboActions";
+            << "Please select action #1 before creating another action." << int(MessageStyle::Information)
+            << "cboActions";
         QTest::newRow("spaces only pass")
             << EditorFields(F().key("F").text("Say", "   ")) << QString() << 0 << QString();
     }

@@ -1,5 +1,5 @@
-#include "ui/frmBackup.h"
 #include "TestFiles.h"
+#include "ui/frmBackup.h"
 
 #include "core/UserIni.h"
 #include "platform/Desktop.h"
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { QStringLiteral("Your user.ini file has been backed up to ")
                     + backupPath(QStringLiteral("mybinds")),
-                64, QStringLiteral("Backup Successful") } }));
+                MessageStyle::Information, QStringLiteral("Backup Successful") } }));
         QCOMPARE(readAll(backupPath(QStringLiteral("mybinds"))), UserIniBytes);
         QCOMPARE(readAll(userIni()), UserIniBytes);
         QCOMPARE(UserIniPath, userIni());
@@ -225,8 +225,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), dialog->txtFileName);
         }));
         QCOMPARE(desktop.messages,
-            (QList<ShownMessage> { { QStringLiteral("Please enter the name of your backup file."), 16,
-                QStringLiteral("Error") } }));
+            (QList<ShownMessage> { { QStringLiteral("Please enter the name of your backup file."),
+                MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(entries(backupDir()).isEmpty());
     }
 
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { QStringLiteral("Your user.ini file could not be backed up to ") + target
                     + QStringLiteral("."),
-                16, QStringLiteral("Error") } }));
+                MessageStyle::Critical, QStringLiteral("Error") } }));
         QCOMPARE(entries(backupDir()), before);
         QCOMPARE(readAll(backupPath(QStringLiteral("older"))), OlderBackup);
     }

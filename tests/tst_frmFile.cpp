@@ -1,5 +1,5 @@
-#include "ui/frmFile.h"
 #include "TestFiles.h"
+#include "ui/frmFile.h"
 
 #include "core/UserIni.h"
 #include "core/mINIFile.h"
@@ -176,7 +176,7 @@ private slots:
         const QString path = dialog->dir1->path();
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { path + QDir::separator() + QStringLiteral("user.ini does not exist."),
-                16, QStringLiteral("Error") } }));
+                MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(m_dialog && m_dialog->isVisible());
         QVERIFY(!QFileInfo::exists(settingsFile()));
 
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { QStringLiteral("The settings file ") + SettingsFile()
                     + QStringLiteral(" could not be written."),
-                16, QStringLiteral("Error") } }));
+                MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(m_dialog && m_dialog->isVisible());
     }
 

@@ -359,13 +359,38 @@ private slots:
                 auto *editor = qobject_cast<frmSelectAction *>(modal);
                 if (!editor)
                     return;
-                chosen = editor->cboKey->text();
-                entries = editor->cboKey->count();
+                auto *keys = editor->findChild<ListCombo *>(QStringLiteral("cboKey"));
+                chosen = keys->text();
+                entries = keys->count();
             });
         QCOMPARE(opened, QStringLiteral("frmSelectAction"));
         if (entries == 0)
             QSKIP("the editor offers no key names to choose from");
         QCOMPARE(chosen, keyName);
+    }
+
+    // The entry point other windows call: the editor on that key with its binding loaded, and the
+    // keyboard up to date once it closes; nothing while user.ini is not located.
+    void openKeyBinds_opensEditorOnTheKeyAndRefreshesAfter()
+    {
+        QVERIFY(showWindow());
+        QCOMPARE(runModal([&] { window->OpenKeyBinds(QStringLiteral("GreySlash")); }), QString());
+
+        locate("[Engine.Input]\nGreySlash=Fire\n");
+        window->Form_Activate();
+        QString chosen, action;
+        const QString opened = runModal([&] { window->OpenKeyBinds(QStringLiteral("GreySlash")); },
+            [&](QWidget *modal) {
+                chosen = modal->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
+                action = modal->findChild<ListCombo *>(QStringLiteral("cboActions"))->text();
+                // Bound meanwhile by another program: the refresh after the editor shows it.
+                QVERIFY(writeAll(userIni, "[Engine.Input]\nGreySlash=Fire\nGreyStar=Jump\n"));
+            });
+        QCOMPARE(opened, QStringLiteral("frmSelectAction"));
+        QCOMPARE(chosen, QStringLiteral("GreySlash"));
+        QCOMPARE(action, QStringLiteral("Fire"));
+        QLabel *star = key("lblMultiply");
+        QTRY_COMPARE(star->palette().color(star->backgroundRole()), VbColor(ActionColour));
     }
 
     void keyBindsMenu_opensEditorWithoutKey()
@@ -376,7 +401,7 @@ private slots:
         const QString opened = runModal([&] { window->mnuFileKeyBinds->trigger(); },
             [&](QWidget *modal) {
                 if (auto *editor = qobject_cast<frmSelectAction *>(modal))
-                    chosen = editor->cboKey->text();
+                    chosen = editor->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
             });
         QCOMPARE(opened, QStringLiteral("frmSelectAction"));
         QCOMPARE(chosen, QString());

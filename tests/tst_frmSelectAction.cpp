@@ -122,17 +122,15 @@ QStringList NoFields(const QString &key = QString(), bool radio = false)
         radio ? QStringLiteral("1") : QStringLiteral("0"), QString(), QString() };
 }
 
-// Opens the editor the way the main window does (the preset, then the modal show) and runs `body`
-// inside its modal loop once it is active. The editor is closed afterwards if `body` left it
-// open, so a failing check cannot leave the test waiting.
+// Opens the editor the way the main window does (on the key, then the modal show) and runs `body`
+// inside its modal loop once it is active; an `editor` made by the test is shown as it is. The editor is
+// closed afterwards if `body` left it open, so a failing check cannot leave the test waiting.
 void RunEditor(const QString &presetKey, const std::function<void(frmSelectAction *)> &body,
     frmSelectAction *editor = nullptr)
 {
     if (!editor)
-        editor = new frmSelectAction;
+        editor = presetKey.isNull() ? new frmSelectAction : new frmSelectAction(presetKey, nullptr);
     QPointer<frmSelectAction> open(editor);
-    if (!presetKey.isNull())
-        editor->cboKey->setText(presetKey);
     QTimer::singleShot(0, editor, [open, body] {
         // The activation may close the window at once, so wait on a guarded pointer.
         (void)QTest::qWaitFor([&open] { return !open || !open->isVisible() || open->isActiveWindow(); });
@@ -234,7 +232,7 @@ private slots:
             QCOMPARE(Radio(editor)->toolTip(), QStringLiteral("Check this box to return to Radio"));
             QCOMPARE(Text(editor)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
-            QCOMPARE(QApplication::focusWidget(), editor->cboKey);
+            QCOMPARE(QApplication::focusWidget(), Combo(editor, "cboKey"));
             const QStringList order = { QStringLiteral("cboActions"), QStringLiteral("cboActions2"),
                 QStringLiteral("cboHand"), QStringLiteral("cboSquad"), QStringLiteral("cboVoice"),
                 QStringLiteral("cboVoice2"), QStringLiteral("cboText"), QStringLiteral("txtText"),
@@ -293,8 +291,8 @@ private slots:
             Combo(editor, "cboText")->setText(QStringLiteral("Say"));
             Text(editor)->setPlainText(QStringLiteral("unsaved"));
             // The user's choice of another key, from the keyboard.
-            editor->cboKey->setFocus();
-            QTest::keyClick(editor->cboKey, Qt::Key_Down);
+            Combo(editor, "cboKey")->setFocus();
+            QTest::keyClick(Combo(editor, "cboKey"), Qt::Key_Down);
             second = Fields(editor);
         });
         QCOMPARE(first,
@@ -314,8 +312,7 @@ private slots:
         writeAll(oldIni, "[Engine.Input]\r\nF=Jump|Reload|CommoHand|CommoSendMessage 1\r\n");
         UserIniPath = oldIni;
 
-        auto *editor = new frmSelectAction;
-        editor->cboKey->setText(QStringLiteral("F"));
+        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
         const QStringList atPreset = Fields(editor);
         QStringList atActivation;
         RunEditor(
@@ -346,11 +343,11 @@ private slots:
         QVERIFY(QFile::remove(
             removeSettings ? profile.home.filePath(QStringLiteral("Bindex.ini")) : profile.userIni));
         DesktopRecorder desktop;
-        auto *editor = new frmSelectAction;
+        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
         QPointer<frmSelectAction> open(editor);
         bool stayedOpen = false;
         RunEditor(
-            QStringLiteral("F"), [&](frmSelectAction *) { stayedOpen = true; }, editor);
+            QString(), [&](frmSelectAction *) { stayedOpen = true; }, editor);
         QVERIFY(!stayedOpen);
         QTRY_VERIFY(open.isNull());
         QCOMPARE(desktop.messages, QList<ShownMessage>());
@@ -400,10 +397,10 @@ private slots:
 
         Profile profile(UserIni());
         DesktopRecorder desktop;
-        auto *editor = new frmSelectAction;
+        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
         QPointer<frmSelectAction> open(editor);
         RunEditor(
-            QStringLiteral("F"),
+            QString(),
             [&](frmSelectAction *e) {
                 SetFields(e, fields);
                 Button(e, "cmdOK")->click();
@@ -418,7 +415,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("style");
+        QTest::addColumn<MessageStyle>("style");
         QTest::addColumn<QString>("focus");
 
         const QString f = QStringLiteral("F");
@@ -428,31 +425,31 @@ private slots:
         };
         QTest::newRow("no key, voice command alone")
             << with(NoFields(), 6, "Cover Me")
-            << QStringLiteral("Please select a key to assign these key binds to.") << 16
+            << QStringLiteral("Please select a key to assign these key binds to.") << MessageStyle::Critical
             << QStringLiteral("txtText");
         QTest::newRow("voice command without channel")
-            << with(NoFields(f), 6, "Cover Me") << QStringLiteral("Please select a voice command.") << 64
-            << QStringLiteral("cboVoice");
+            << with(NoFields(f), 6, "Cover Me") << QStringLiteral("Please select a voice command.")
+            << MessageStyle::Information << QStringLiteral("cboVoice");
         QTest::newRow("channel without voice command")
-            << with(NoFields(f), 5, "Shout") << QStringLiteral("Please select a voice command.") << 64
-            << QStringLiteral("cboVoice2");
+            << with(NoFields(f), 5, "Shout") << QStringLiteral("Please select a voice command.")
+            << MessageStyle::Information << QStringLiteral("cboVoice2");
         QTest::newRow("text channel without text")
-            << with(NoFields(f), 8, "Say") << QStringLiteral("Please enter your custom text.") << 64
-            << QStringLiteral("txtText");
+            << with(NoFields(f), 8, "Say") << QStringLiteral("Please enter your custom text.")
+            << MessageStyle::Information << QStringLiteral("txtText");
         QTest::newRow("text without channel")
-            << with(NoFields(f), 9, " ") << QStringLiteral("Please select a custom action.") << 64
-            << QStringLiteral("cboText");
+            << with(NoFields(f), 9, " ") << QStringLiteral("Please select a custom action.")
+            << MessageStyle::Information << QStringLiteral("cboText");
         QTest::newRow("action #2 without action #1")
             << with(NoFields(f), 2, "Reload")
-            << QStringLiteral("Please select action #1 before creating another action.") << 64
-            << QStringLiteral("cboActions");
+            << QStringLiteral("Please select action #1 before creating another action.")
+            << MessageStyle::Information << QStringLiteral("cboActions");
     }
 
     void check_failureShowsMessageAndWritesNothing()
     {
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
-        QFETCH(int, style);
+        QFETCH(MessageStyle, style);
         QFETCH(QString, focus);
 
         Profile profile(UserIni("F=Jump"));
@@ -554,11 +551,11 @@ private slots:
         QFETCH(QString, how);
 
         Profile profile(UserIni("F=Jump"));
-        auto *editor = new frmSelectAction;
+        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
         QPointer<frmSelectAction> open(editor);
         bool closed = false;
         RunEditor(
-            QStringLiteral("F"),
+            QString(),
             [&](frmSelectAction *e) {
                 Combo(e, "cboActions")->setText(QStringLiteral("Fire"));
                 if (how == QLatin1String("cancel")) {
@@ -593,7 +590,7 @@ private slots:
                 auto type = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
                 auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
                 type(QStringLiteral("f"));
-                QCOMPARE(e->cboKey->text(), QStringLiteral("F"));
+                QCOMPARE(Combo(e, "cboKey")->text(), QStringLiteral("F"));
                 tab();
                 type(QStringLiteral("fire"));
                 tab();
@@ -675,8 +672,8 @@ private slots:
         });
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> {
-                { QStringLiteral("Your key binds could not be saved to ") + profile.userIni, 16,
-                    QStringLiteral("Error") } }));
+                { QStringLiteral("Your key binds could not be saved to ") + profile.userIni,
+                    MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(stayedOpen);
         QCOMPARE(after, before);
         if (fault == QLatin1String("full"))

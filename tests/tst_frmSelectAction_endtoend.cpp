@@ -73,7 +73,7 @@ private slots:
             });
             if (!editor)
                 return;
-            presetKey = editor->cboKey->text();
+            presetKey = editor->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
             auto *actions = editor->findChild<ListCombo *>(QStringLiteral("cboActions"));
             auto *hand = editor->findChild<ListCombo *>(QStringLiteral("cboHand"));
             actions->setFocus();

@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 using namespace bindex;
+
+Q_DECLARE_METATYPE(bindex::QuestionButtons)
+Q_DECLARE_METATYPE(bindex::Answer)
 
 class tst_platform_desktop : public QObject
 {
@@ -40,9 +44,116 @@ private slots:
             }
             box->accept();
         });
-        MsgBox(text, Critical, QStringLiteral("Error"));
+        MsgBox(text, MessageStyle::Critical, QStringLiteral("Error"));
         QCOMPARE(title, QStringLiteral("Error"));
         QCOMPARE(shown, text);
+    }
+    // The real box, driven from inside its modal loop: what it shows, and the answer each way of
+    // closing it gives.
+    void questionBox_answersAsPressed_data()
+    {
+        QTest::addColumn<QuestionButtons>("buttons");
+        QTest::addColumn<Answer>("defaultButton");
+        QTest::addColumn<QString>("press"); // "enter", "escape", "close", "yes" or "no"
+        QTest::addColumn<Answer>("expected");
+
+        const auto yesNo = QuestionButtons::YesNo;
+        const auto yesNoCancel = QuestionButtons::YesNoCancel;
+        QTest::newRow("yes/no, enter on yes") << yesNo << Answer::Yes << "enter" << Answer::Yes;
+        QTest::newRow("yes/no, enter on no") << yesNo << Answer::No << "enter" << Answer::No;
+        QTest::newRow("yes/no, escape") << yesNo << Answer::Yes << "escape" << Answer::No;
+        QTest::newRow("yes/no, close box") << yesNo << Answer::Yes << "close" << Answer::No;
+        QTest::newRow("yes/no, click yes") << yesNo << Answer::No << "yes" << Answer::Yes;
+        QTest::newRow("yes/no, cancel default becomes no")
+            << yesNo << Answer::Cancel << "enter" << Answer::No;
+        QTest::newRow("yes/no/cancel, enter on yes") << yesNoCancel << Answer::Yes << "enter" << Answer::Yes;
+        QTest::newRow("yes/no/cancel, enter on cancel")
+            << yesNoCancel << Answer::Cancel << "enter" << Answer::Cancel;
+        QTest::newRow("yes/no/cancel, escape") << yesNoCancel << Answer::Yes << "escape" << Answer::Cancel;
+        QTest::newRow("yes/no/cancel, close box") << yesNoCancel << Answer::Yes << "close" << Answer::Cancel;
+        QTest::newRow("yes/no/cancel, click no") << yesNoCancel << Answer::Yes << "no" << Answer::No;
+    }
+
+    void questionBox_answersAsPressed()
+    {
+        QFETCH(QuestionButtons, buttons);
+        QFETCH(Answer, defaultButton);
+        QFETCH(QString, press);
+        QFETCH(Answer, expected);
+
+        const QString text = QStringLiteral("Save the binds of <b>F</b>?");
+        QString title, shown;
+        QMessageBox::StandardButtons offered;
+        QMessageBox::StandardButton defaultShown = QMessageBox::NoButton;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            icon = box->icon();
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                if (QAccessibleInterface *read = QAccessible::queryAccessibleInterface(label))
+                    shown = read->text(QAccessible::Name);
+            }
+            offered = box->standardButtons();
+            defaultShown = box->standardButton(box->defaultButton());
+            if (press == QLatin1String("enter"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (press == QLatin1String("escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (press == QLatin1String("close"))
+                box->close();
+            else
+                box->button(press == QLatin1String("yes") ? QMessageBox::Yes : QMessageBox::No)->click();
+            if (box->isVisible())
+                box->done(QMessageBox::NoButton); // a failing check must not leave the test waiting
+        });
+        const Answer answer = QuestionBox(text, buttons, defaultButton, QStringLiteral("Bindex"));
+
+        QCOMPARE(answer, expected);
+        QCOMPARE(title, QStringLiteral("Bindex"));
+        QCOMPARE(icon, QMessageBox::Question);
+        QCOMPARE(shown, text);
+        QMessageBox::StandardButtons expectedButtons = QMessageBox::Yes | QMessageBox::No;
+        if (buttons == QuestionButtons::YesNoCancel)
+            expectedButtons |= QMessageBox::Cancel;
+        QCOMPARE(offered, expectedButtons);
+        const Answer shownDefault = defaultButton == Answer::Cancel && buttons == QuestionButtons::YesNo
+            ? Answer::No
+            : defaultButton;
+        const QMessageBox::StandardButton expectedDefault = shownDefault == Answer::Yes ? QMessageBox::Yes
+            : shownDefault == Answer::No                                                ? QMessageBox::No
+                                                                                        : QMessageBox::Cancel;
+        QCOMPARE(defaultShown, expectedDefault);
+    }
+
+    void questionBox_recorderAnswersInAdvanceAndRecords()
+    {
+        DesktopRecorder desktop;
+        desktop.answers = { Answer::No, Answer::Cancel, Answer::Yes, Answer::Cancel };
+        const QString title = QStringLiteral("Bindex");
+        const QString text = QStringLiteral("...");
+        QCOMPARE(QuestionBox(text, QuestionButtons::YesNoCancel, Answer::Yes, title), Answer::No);
+        QCOMPARE(QuestionBox(text, QuestionButtons::YesNoCancel, Answer::No, title), Answer::Cancel);
+        QCOMPARE(QuestionBox(text, QuestionButtons::YesNo, Answer::Yes, title), Answer::Yes);
+        // Not a button of this box: answered as Escape would answer it.
+        QCOMPARE(QuestionBox(text, QuestionButtons::YesNo, Answer::Cancel, title), Answer::No);
+        // No answer left: as Escape.
+        QCOMPARE(QuestionBox(text, QuestionButtons::YesNoCancel, Answer::Yes, title), Answer::Cancel);
+        QCOMPARE(QuestionBox(text, QuestionButtons::YesNo, Answer::Yes, title), Answer::No);
+
+        QVERIFY(desktop.answers.isEmpty());
+        QVERIFY(desktop.messages.isEmpty());
+        const QList<AskedQuestion> asked = {
+            { text, title, QuestionButtons::YesNoCancel, Answer::Yes },
+            { text, title, QuestionButtons::YesNoCancel, Answer::No },
+            { text, title, QuestionButtons::YesNo, Answer::Yes },
+            { text, title, QuestionButtons::YesNo, Answer::No },
+            { text, title, QuestionButtons::YesNoCancel, Answer::Yes },
+            { text, title, QuestionButtons::YesNo, Answer::Yes },
+        };
+        QCOMPARE(desktop.questions, asked);
     }
 };
 

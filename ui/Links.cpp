@@ -2,10 +2,8 @@
 
 #include "platform/Cursor.h"
 #include "platform/Desktop.h"
-#include "platform/Fonts.h"
 #include "platform/Twips.h"
-
-#include <QMouseEvent>
+#include "ui/WindowLook.h"
 
 namespace bindex {
 
@@ -42,9 +40,6 @@ const SiteRow &RowOf(Site site)
     Q_UNREACHABLE();
 }
 
-// &H00800000&
-constexpr std::uint32_t LinkColor = 0x800000;
-
 } // namespace
 
 QString SiteAddress(Site site)
@@ -62,61 +57,22 @@ QString DonationEmail()
     return DonationAddress;
 }
 
-LinkLabel::LinkLabel(const QString &objectName, const QString &address, QRect place, QWidget *parent)
-    : QLabel(address, parent)
+ClickLabel *AddLinkLabel(QWidget *parent, const QString &objectName, const QString &address, QRect place)
 {
-    setObjectName(objectName);
-    QFont font = WindowFont(QStringLiteral("MS Sans Serif"), 8.25);
+    auto *link = new ClickLabel(parent);
+    link->setObjectName(objectName);
+    link->setText(address);
+    QFont font = InfoFont();
     font.setUnderline(true);
-    setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, VbColor(LinkColor));
-    setPalette(colours);
-    setCursor(CrosshairCursor());
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setGeometry(place.adjusted(0, 0, qMax(0, sizeHint().width() - place.width()), 0));
-    connect(this, &LinkLabel::Click, this, &LinkLabel::OpenTheLink);
-}
-
-void LinkLabel::mousePressEvent(QMouseEvent *event)
-{
-    // Taking the press is what brings the release here rather than to the window.
-    if (event->button() == Qt::LeftButton) {
-        pressed = true;
-        event->accept();
-    } else {
-        QLabel::mousePressEvent(event);
-    }
-}
-
-void LinkLabel::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // The second press of a double click: its first click has opened the link already, and a
-    // second browser window for the same address helps nobody.
-    if (event->button() == Qt::LeftButton) {
-        pressed = false;
-        event->accept();
-    } else {
-        QLabel::mouseDoubleClickEvent(event);
-    }
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QLabel::mouseReleaseEvent(event);
-        return;
-    }
-    const bool click = pressed && rect().contains(event->position().toPoint());
-    pressed = false;
-    if (click)
-        emit Click();
-}
-
-void LinkLabel::OpenTheLink()
-{
-    // The desktop's answer changes nothing here: a link that does not open is not reported.
-    OpenLink(text());
+    link->setFont(font);
+    SetForeColour(link, LinkColour);
+    link->setCursor(CrosshairCursor());
+    link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    link->setGeometry(place.adjusted(0, 0, qMax(0, link->sizeHint().width() - place.width()), 0));
+    // The caption at the moment of the click is what opens; the desktop's answer changes nothing
+    // here, a link that does not open is not reported.
+    QObject::connect(link, &ClickLabel::Click, link, [link] { OpenLink(link->text()); });
+    return link;
 }
 
 } // namespace bindex

@@ -5,11 +5,14 @@
 // A link label shows an address as its caption and opens whatever its caption says at the moment
 // it is clicked, so a caption changed later is what opens.
 
-#include <QLabel>
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 namespace bindex {
+
+class ClickLabel;
 
 enum class Site {
     Bindex, // the program's own site, with its support forum
@@ -30,26 +33,8 @@ QString SiteDescription(Site site);
 // Where donations go, named in the about window.
 QString DonationEmail();
 
-class LinkLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    // Dark blue, underlined, with the crosshair pointer, at `place`; wider than `place` when the
-    // address needs it, so that no address is cut off.
-    LinkLabel(const QString &objectName, const QString &address, QRect place, QWidget *parent);
-
-signals:
-    void Click();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    void OpenTheLink();
-
-    bool pressed = false;
-};
+// A link label: dark blue, underlined, with the crosshair pointer, at `place`; wider than `place`
+// when the address needs it, so that no address is cut off.
+ClickLabel *AddLinkLabel(QWidget *parent, const QString &objectName, const QString &address, QRect place);
 
 } // namespace bindex

@@ -1,8 +1,8 @@
 #include "ui/frmAbout.h"
 
 #include "platform/Twips.h"
-#include "ui/InfoWindow.h"
 #include "ui/Links.h"
+#include "ui/WindowLook.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +16,7 @@ frmAbout::frmAbout(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Bindex v1.0.0"));
+    setWindowTitle(QStringLiteral("About Bindex v") + ProgramVersion());
     SetInfoWindowLook(this, TwipsSize(5160, 4335));
 
     imgAA = AddPicture(
@@ -37,8 +37,8 @@ frmAbout::frmAbout(QWidget *parent)
         QStringLiteral("If Bindex helps your team, please support it with a donation to ") + DonationEmail()
             + QStringLiteral(" through the link below."),
         TwipsRect(240, 2400, 4695, 495), Qt::AlignHCenter);
-    lblPP = new LinkLabel(
-        QStringLiteral("lblPP"), SiteAddress(Site::Donations), TwipsRect(1920, 2880, 1335, 255), this);
+    lblPP = AddLinkLabel(
+        this, QStringLiteral("lblPP"), SiteAddress(Site::Donations), TwipsRect(1920, 2880, 1335, 255));
     Label2 = AddLabel(this, QStringLiteral("Label2"),
         QStringLiteral("Requirements: Windows Operating System and America's Army."),
         TwipsRect(120, 3240, 4935, 255), Qt::AlignHCenter);

@@ -9,7 +9,7 @@ class QPushButton;
 class QWidget;
 
 namespace bindex {
-class LinkLabel;
+class ClickLabel;
 }
 
 class frmAbout : public QDialog
@@ -24,7 +24,7 @@ public:
     QLabel *lblAADescription;
     QLabel *lblCredit;
     QLabel *lblDonate;
-    bindex::LinkLabel *lblPP;
+    bindex::ClickLabel *lblPP;
     QLabel *Label2;
     QWidget *Line1;
     QLabel *lblWarning;

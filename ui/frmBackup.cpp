@@ -23,7 +23,7 @@ void frmBackup::cmdOK_Click()
 {
     const QString name = txtFileName->text();
     if (name.isEmpty()) {
-        MsgBox(EmptyBackupNameMessage, Critical, ErrorTitle);
+        MsgBox(EmptyBackupNameMessage, MessageStyle::Critical, ErrorTitle);
         txtFileName->setFocus();
         return;
     }
@@ -31,9 +31,9 @@ void frmBackup::cmdOK_Click()
     // Claiming success, or closing, after a copy that failed would leave the user without the
     // backup they believe they have.
     if (!FileCopy(UserIniPath, target)) {
-        MsgBox(BackupFailedMessage(target), Critical, ErrorTitle);
+        MsgBox(BackupFailedMessage(target), MessageStyle::Critical, ErrorTitle);
         return;
     }
-    MsgBox(BackupDoneMessage(target), Information, BackupSuccessfulTitle);
+    MsgBox(BackupDoneMessage(target), MessageStyle::Information, BackupSuccessfulTitle);
     close();
 }

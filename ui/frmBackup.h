@@ -3,7 +3,7 @@
 // name followed by ".bindex") in a drive and directory the user picks. Modal; user.ini itself is
 // only read.
 
-#include "ui/FileDialogFrame.h"
+#include "ui/FileDialogForm.h"
 
 class frmBackup : public bindex::FileDialogForm
 {

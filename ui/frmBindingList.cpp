@@ -3,7 +3,7 @@
 #include "core/UserIni.h"
 #include "core/mINIFile.h"
 #include "platform/Twips.h"
-#include "ui/InfoWindow.h"
+#include "ui/WindowLook.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,17 +26,6 @@ constexpr QSize SmallestSize = TwipsSize(5400, 3000);
 
 enum Column { KeyColumn, BindingColumn, SameAsColumn };
 
-// The look every window of the program shares: grey, black text, the dialogs' font.
-void SetWindowLook(QWidget *window)
-{
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, VbColor(0x00808080));
-    colours.setColor(QPalette::WindowText, Qt::black);
-    window->setPalette(colours);
-    window->setAutoFillBackground(true);
-    window->setFont(InfoFont());
-}
-
 // Binding lines are typed by players and may contain "<"; a tooltip would take such a line for
 // markup.
 QString PlainToolTip(const QString &text)
@@ -56,7 +45,9 @@ frmBindingList::frmBindingList(std::function<void(const QString &)> openKeyBinds
     setWindowModality(Qt::ApplicationModal);
     setObjectName(QStringLiteral("frmBindingList"));
     setWindowTitle(QStringLiteral("Binding List"));
-    SetWindowLook(this);
+    SetBackColour(this, FormBackColour);
+    SetForeColour(this, FormTextColour);
+    setFont(InfoFont());
     setSizeGripEnabled(true);
     setMinimumSize(SmallestSize);
 

@@ -43,14 +43,14 @@ void frmFile::cmdOK_Click()
     const QString directory = dir1->path();
     const QString name = txtFileName->text();
     if (!FileExists(JoinPath(directory, name))) {
-        MsgBox(MissingFileMessage(directory, name), Critical, ErrorTitle);
+        MsgBox(MissingFileMessage(directory, name), MessageStyle::Critical, ErrorTitle);
         return;
     }
     // A write that fails would otherwise close the dialog as if the path were stored, and the main
     // window would stay "not located" without a word why.
     const QString settingsFile = SettingsFile();
     if (!WriteIniValue(SettingsSection, SettingsEntry, LocatedUserIniPath(directory), settingsFile)) {
-        MsgBox(SettingsNotWrittenMessage(settingsFile), Critical, ErrorTitle);
+        MsgBox(SettingsNotWrittenMessage(settingsFile), MessageStyle::Critical, ErrorTitle);
         return;
     }
     close();

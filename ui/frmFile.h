@@ -3,7 +3,7 @@
 // full path in the settings file. Nothing else writes the settings file; the main window reads it
 // again when it is active once more.
 
-#include "ui/FileDialogFrame.h"
+#include "ui/FileDialogForm.h"
 
 // Modeless, and there is at most one: ShowModeless brings an open one to the front, or opens a
 // new one owned by `owner`.

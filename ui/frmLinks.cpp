@@ -1,8 +1,8 @@
 #include "ui/frmLinks.h"
 
 #include "platform/Twips.h"
-#include "ui/InfoWindow.h"
 #include "ui/Links.h"
+#include "ui/WindowLook.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +16,7 @@ struct LinkRow
     int heading;
     const char *headingText;
     QRect headingPlace;
-    bindex::LinkLabel *frmLinks::*link;
+    bindex::ClickLabel *frmLinks::*link;
     const char *linkName;
     Site site;
     QRect linkPlace;
@@ -52,8 +52,8 @@ frmLinks::frmLinks(QWidget *parent)
     for (const LinkRow &row : Rows) {
         lblLinks[row.heading] = AddLabel(this, QStringLiteral("lblLinks_%1").arg(row.heading),
             QString::fromUtf8(row.headingText), row.headingPlace, Qt::AlignLeft, InfoFont(8.25, true));
-        auto *link
-            = new LinkLabel(QString::fromLatin1(row.linkName), SiteAddress(row.site), row.linkPlace, this);
+        ClickLabel *link
+            = AddLinkLabel(this, QString::fromLatin1(row.linkName), SiteAddress(row.site), row.linkPlace);
         link->setToolTip(SiteDescription(row.site));
         this->*row.link = link;
     }

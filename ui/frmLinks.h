@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 namespace bindex {
-class LinkLabel;
+class ClickLabel;
 }
 
 class frmLinks : public QDialog
@@ -23,12 +23,12 @@ public:
     // Headings, indexed as the sites below them: 0 America's Army, 1 Go America's Army, 2 Bindex,
     // 3 Varnholt, 4 Team Warfare League, 5 AAOTracker, 6 Punk Buster.
     QLabel *lblLinks[7];
-    bindex::LinkLabel *lblURL;
-    bindex::LinkLabel *lblVarnholt;
-    bindex::LinkLabel *lblAA;
-    bindex::LinkLabel *lblGoAA;
-    bindex::LinkLabel *lblPB;
-    bindex::LinkLabel *lblTWL;
-    bindex::LinkLabel *lblTracker;
+    bindex::ClickLabel *lblURL;
+    bindex::ClickLabel *lblVarnholt;
+    bindex::ClickLabel *lblAA;
+    bindex::ClickLabel *lblGoAA;
+    bindex::ClickLabel *lblPB;
+    bindex::ClickLabel *lblTWL;
+    bindex::ClickLabel *lblTracker;
     QPushButton *cmdOK;
 };

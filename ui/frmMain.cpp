@@ -10,32 +10,22 @@
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
 #include "platform/Twips.h"
+#include "ui/Links.h"
+#include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
 #include "ui/frmBindingList.h"
 #include "ui/frmFile.h"
-#include "ui/Links.h"
 #include "ui/frmLinks.h"
 #include "ui/frmSelectAction.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFrame>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
 #include <QShowEvent>
-#include <QSvgRenderer>
-#include <QTextDocument>
-#include <QToolTip>
-
-#include <functional>
-#include <utility>
 
 namespace {
 
@@ -52,110 +42,6 @@ const QString NotLocatedText
                      "click Path to locate your user.ini file.");
 const QString LocatedText
     = QStringLiteral("The path of your user.ini file that is used for your key binds is at ");
-
-constexpr std::uint32_t FormBackColour = 0x00808080;
-constexpr std::uint32_t LegendTextColour = 0x00000000;
-
-// A label as the window's designs draw them: text wrapped within its width, optionally a single
-// black border, a Click on release of the left button over it, and a caption and tooltip shown as
-// the plain text they hold. Binding lines are typed by players and may contain "<", and the status
-// line shows a path as stored, which may hold "<" or "&lt;"; shown as rich text, a line such as
-// "Say <b>go</b>" would not read as what is stored.
-class FormLabel : public QLabel
-{
-public:
-    FormLabel(QWidget *parent, bool border)
-        : QLabel(parent)
-        , border(border)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        if (border)
-            setContentsMargins(1, 1, 1, 1);
-    }
-
-    std::function<void()> click;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QLabel::paintEvent(event);
-        if (border) {
-            QPainter painter(this);
-            painter.setPen(Qt::black);
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (click) {
-            pressed = event->button() == Qt::LeftButton;
-            event->accept();
-        } else {
-            QLabel::mousePressEvent(event);
-        }
-    }
-
-    // The second press of a double click: the first click has done its work, and the game's site
-    // opened twice helps nobody.
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        if (click) {
-            pressed = false;
-            event->accept();
-        } else {
-            QLabel::mouseDoubleClickEvent(event);
-        }
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        const bool wasPressed = std::exchange(pressed, false);
-        if (click && wasPressed && event->button() == Qt::LeftButton
-            && rect().contains(event->position().toPoint())) {
-            event->accept();
-            // The handler may open a modal window; keep a copy in case this label goes meanwhile.
-            const auto handler = click;
-            handler();
-            return;
-        }
-        QLabel::mouseReleaseEvent(event);
-    }
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::ToolTip) {
-            const QString text = toolTip();
-            if (text.isEmpty()) {
-                QToolTip::hideText();
-                event->ignore();
-            } else {
-                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                    Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), this);
-            }
-            return true;
-        }
-        return QLabel::event(event);
-    }
-
-private:
-    bool border;
-    bool pressed = false;
-};
-
-void SetBackColour(QWidget *widget, std::uint32_t colour)
-{
-    const QColor color = bindex::VbColor(colour);
-    if (widget->autoFillBackground() && widget->backgroundRole() == QPalette::Window
-        && widget->palette().color(QPalette::Window) == color)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setBackgroundRole(QPalette::Window);
-    widget->setAutoFillBackground(true);
-}
 
 // A refresh may recolour every key. Each clickable key carries both key state colours in its
 // palette, so a refresh only chooses the role to fill with, which is far cheaper than a palette
@@ -183,35 +69,13 @@ void SetKeyColour(QWidget *key, std::uint32_t colour)
         key->setBackgroundRole(role);
 }
 
-void SetForeColour(QWidget *widget, std::uint32_t colour)
+// The window's labels wrap their captions within their width.
+bindex::ClickLabel *NewLabel(
+    QWidget *client, bindex::ClickLabel::Border border = bindex::ClickLabel::Border::None)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, bindex::VbColor(colour));
-    widget->setPalette(palette);
-}
-
-// The picture stretched to fit the control with its proportions kept. A missing picture leaves the
-// control empty.
-void LoadPicture(QLabel *image, const QString &resource)
-{
-    if (!QFile::exists(resource))
-        return;
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid())
-        return;
-    const qreal ratio = image->devicePixelRatioF();
-    QPixmap pixmap(image->size() * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QSizeF picture = renderer.defaultSize();
-    if (picture.isEmpty())
-        picture = image->size();
-    picture.scale(image->size(), Qt::KeepAspectRatio);
-    const QPointF corner((image->width() - picture.width()) / 2, (image->height() - picture.height()) / 2);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(corner, picture));
-    painter.end();
-    image->setPixmap(pixmap);
+    auto *label = new bindex::ClickLabel(client, border);
+    label->setWordWrap(true);
+    return label;
 }
 
 QString Name(QLatin1String name)
@@ -226,7 +90,7 @@ frmMain::frmMain(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Bindex v1.0.0"));
+    setWindowTitle(QStringLiteral("Bindex v") + bindex::ProgramVersion());
     // A fixed window: minimize and close, no maximize button, no sizing border.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -235,7 +99,7 @@ frmMain::frmMain(QWidget *parent)
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(bindex::TwipsSize(11040, 5295));
     client->setFont(bindex::WindowFont(QStringLiteral("Arial"), 8.25));
-    SetBackColour(client, FormBackColour);
+    bindex::SetBackColour(client, bindex::FormBackColour);
     setCentralWidget(client);
 
     auto place = [client](QWidget *control, const char *name, QRect rect) {
@@ -244,31 +108,31 @@ frmMain::frmMain(QWidget *parent)
         control->setGeometry(rect);
     };
 
-    lblMain = new FormLabel(client, false);
+    lblMain = NewLabel(client);
     place(lblMain, "lblMain", bindex::TwipsRect(120, 120, 9375, 855));
     lblMain->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMain->setText(WelcomeText);
-    SetForeColour(lblMain, LegendTextColour);
+    bindex::SetForeColour(lblMain, bindex::FormTextColour);
 
-    auto *aa = new FormLabel(client, false);
+    auto *aa = NewLabel(client);
     imgAA = aa;
     place(imgAA, "imgAA", bindex::TwipsRect(9600, 120, 1350, 1230));
     imgAA->setToolTip(bindex::SiteAddress(bindex::Site::AmericasArmy));
     imgAA->setCursor(bindex::CrosshairCursor());
     imgAA->setAccessibleName(QStringLiteral("America's Army web site"));
-    LoadPicture(imgAA, QStringLiteral(":/emblem.svg"));
-    aa->click = [this] { imgAA_Click(); };
+    bindex::ShowPicture(imgAA, QStringLiteral(":/emblem.svg"));
+    connect(aa, &bindex::ClickLabel::Click, this, &frmMain::imgAA_Click);
 
-    auto *aaLink = new FormLabel(client, false);
+    auto *aaLink = NewLabel(client);
     lblAA = aaLink;
     place(lblAA, "lblAA", bindex::TwipsRect(9600, 1320, 1335, 255));
     lblAA->setText(bindex::SiteAddress(bindex::Site::AmericasArmy));
-    aaLink->click = [this] { lblAA_Click(); };
+    connect(aaLink, &bindex::ClickLabel::Click, this, &frmMain::lblAA_Click);
     lblAA->setVisible(false);
 
     buildKeyboard(client);
 
-    lblError = new FormLabel(client, false);
+    lblError = NewLabel(client);
     place(lblError, "lblError", bindex::TwipsRect(120, 4080, 10815, 255));
     lblError->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblError->setText(NotLocatedText);
@@ -277,42 +141,38 @@ frmMain::frmMain(QWidget *parent)
     place(Shape1, "Shape1", bindex::TwipsRect(120, 4440, 10815, 735));
     Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Shape1->setLineWidth(1);
-    SetForeColour(Shape1, LegendTextColour);
+    bindex::SetForeColour(Shape1, bindex::FormTextColour);
 
     auto legendSample = [&](const char *name, int left) {
-        QLabel *sample = new FormLabel(client, true);
+        QLabel *sample = NewLabel(client, bindex::ClickLabel::Border::Single);
         place(sample, name, bindex::TwipsRect(left, 4560, 615, 495));
         return sample;
     };
     auto legendText = [&](const char *name, int left, const QString &text) {
-        QLabel *label = new FormLabel(client, false);
+        QLabel *label = NewLabel(client);
         place(label, name, bindex::TwipsRect(left, 4560, 2535, 495));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setText(text);
-        SetForeColour(label, LegendTextColour);
+        bindex::SetForeColour(label, bindex::FormTextColour);
         return label;
     };
     lblNoAction = legendSample("lblNoAction", 240);
-    SetBackColour(lblNoAction, bindex::NoActionColour);
+    bindex::SetBackColour(lblNoAction, bindex::NoActionColour);
     lblColorNothing = legendText(
         "lblColorNothing", 960, QStringLiteral("This key colour means that there are no actions set to it."));
     lblAction = legendSample("lblAction", 3960);
-    SetBackColour(lblAction, bindex::ActionColour);
+    bindex::SetBackColour(lblAction, bindex::ActionColour);
     lblColorAction = legendText("lblColorAction", 4680,
         QStringLiteral("This key colour indicates that the key has an existing action."));
     lblUnusableKey = legendSample("lblUnusableKey", 7560);
-    SetBackColour(lblUnusableKey, bindex::UnusableColour);
+    bindex::SetBackColour(lblUnusableKey, bindex::UnusableColour);
     lblColorUnused = legendText("lblColorUnused", 8280,
         QStringLiteral("This key colour indicates that the key is unusable for any actions."));
 
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    if (const QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    bindex::CentreOnScreen(this);
 
     events = new bindex::FormEvents(
         this, { [this] { Form_Activate(); }, [this] { RefreshKeyboard(); }, [this] { Form_Unload(); } });
@@ -324,21 +184,21 @@ void frmMain::buildKeyboard(QWidget *client)
     const auto map = bindex::KeyboardMap();
     keyLabels.reserve(map.size());
     for (const bindex::KeyLabel &key : map) {
-        auto *label = new FormLabel(client, true);
+        auto *label = NewLabel(client, bindex::ClickLabel::Border::Single);
         label->setObjectName(Name(key.control));
         label->setGeometry(bindex::TwipsRect(key.left, key.top, key.width, key.height));
         label->setAccessibleName(bindex::KeyAccessibleName(key));
         if (key.usable()) {
             label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
             label->setText(Name(key.caption));
-            SetForeColour(label, bindex::UnusableColour);
+            bindex::SetForeColour(label, bindex::UnusableColour);
             PrepareKeyColours(label);
             label->setCursor(bindex::CrosshairCursor());
-            label->click = [this, &key] { keyLabel_Click(key); };
+            connect(label, &bindex::ClickLabel::Click, this, [this, &key] { keyLabel_Click(key); });
             if (key.control == QLatin1String("lblPrt"))
                 label->setFont(narrow);
         } else {
-            SetBackColour(label, bindex::UnusableColour);
+            bindex::SetBackColour(label, bindex::UnusableColour);
         }
         keyLabels.push_back(label);
     }
@@ -359,7 +219,7 @@ void frmMain::buildKeyboard(QWidget *client)
         imgWindows[i]->setGeometry(symbols[i].place);
         // The key under it says what it is.
         imgWindows[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-        LoadPicture(imgWindows[i], QLatin1String(symbols[i].picture));
+        bindex::ShowPicture(imgWindows[i], QLatin1String(symbols[i].picture));
     }
 }
 
@@ -456,7 +316,7 @@ void frmMain::RefreshKeyboard()
         else
             label = keyLabel(fixed.control);
         if (label)
-            SetBackColour(label, fixed.colour);
+            bindex::SetBackColour(label, fixed.colour);
     }
 
     const auto map = bindex::KeyboardMap();
@@ -486,9 +346,7 @@ void frmMain::OpenKeyBinds(const QString &keyName)
 {
     if (!mnuFileKeyBinds->isEnabled())
         return;
-    auto *editor = new frmSelectAction(this);
-    editor->cboKey->setText(keyName);
-    runModal(editor);
+    runModal(new frmSelectAction(keyName, this));
 }
 
 void frmMain::runModal(QDialog *window)

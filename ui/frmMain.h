@@ -37,8 +37,9 @@ public:
     void RefreshKeyboard();
     void Form_Unload();
 
-    // Opens the key-binds editor modal on this key name, as a click on its key does; returns when
-    // the editor has closed. Does nothing while user.ini is not located.
+    // What a click on an on-screen key does: while user.ini is located, the key-binds editor opens
+    // modal on `keyName` ("Enter", "NumPad7"), and this window is brought up to date when it has
+    // gone; while it is not, nothing happens. Returns when the editor has closed.
     void OpenKeyBinds(const QString &keyName);
 
     void lblAA_Click();

@@ -9,13 +9,12 @@
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
 #include "platform/Twips.h"
+#include "ui/WindowLook.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextDocument>
 
 using namespace bindex;
@@ -69,11 +68,8 @@ frmSelectAction::frmSelectAction(QWidget *parent)
     setFont(WindowFont(QStringLiteral("Arial"), 8.25));
     setFixedSize(TwipsSize(4455, 4425));
 
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, VbColor(0x00808080));
-    grey.setColor(QPalette::WindowText, Qt::black);
-    setPalette(grey);
-    setAutoFillBackground(true);
+    SetBackColour(this, FormBackColour);
+    SetForeColour(this, FormTextColour);
 
     auto combo = [](ListCombo *box, const char *name, QRect place) {
         box->setObjectName(QLatin1String(name));
@@ -149,14 +145,19 @@ frmSelectAction::frmSelectAction(QWidget *parent)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     cboKey->setFocus();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 
     connect(cboKey, &ListCombo::Click, this, &frmSelectAction::cboKey_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectAction::cmdOK_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmSelectAction::cmdClear_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAction::cmdCancel_Click);
     events = new FormEvents(this, { [this] { Form_Activate(); }, {}, {} });
+}
+
+frmSelectAction::frmSelectAction(const QString &keyName, QWidget *parent)
+    : frmSelectAction(parent)
+{
+    cboKey->setText(keyName);
 }
 
 void frmSelectAction::Form_Activate()
@@ -199,7 +200,7 @@ void frmSelectAction::LoadKeyBinds()
         MsgBox(QStringLiteral("Error: %1\r\nDescription: \"%2\" is not an entry of %3")
                    .arg(EntryNotInListError)
                    .arg(text, list->objectName()),
-            Critical, QStringLiteral("Error"));
+            MessageStyle::Critical, QStringLiteral("Error"));
         return false;
     };
     if (!choose(cboActions, read.cboActions) || !choose(cboActions2, read.cboActions2)
@@ -242,7 +243,7 @@ void frmSelectAction::cmdOK_Click()
     const QString line = ComposeBindingLine(fields);
     if (!WriteIniValue(KeyBindsSection, fields.cboKey, line, UserIniPath)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
-        MsgBox(QStringLiteral("Your key binds could not be saved to ") + UserIniPath, Critical,
+        MsgBox(QStringLiteral("Your key binds could not be saved to ") + UserIniPath, MessageStyle::Critical,
             QStringLiteral("Error"));
         return;
     }

@@ -16,21 +16,21 @@ namespace bindex {
 class FormEvents;
 }
 
-// The key-binds editor. The main window opens it modal; to open it on a key it first sets the key:
-//     auto *editor = new frmSelectAction(owner);
-//     editor->cboKey->setText(keyName);
-//     editor->exec();
-// Choosing a key (that preset included) loads the key's stored binding into the fields; the
-// activation checks afresh that user.ini can be found, closes the window silently when it cannot,
-// and loads again. OK writes the composed line into user.ini and closes the window; Clear and
+// The key-binds editor, opened modal by the main window: on a key from an on-screen key, on no key
+// from File > Key Binds. Choosing a key (the one it is opened on included) loads the key's stored binding
+// into the fields; the activation checks afresh that user.ini can be found, closes the window silently when
+// it cannot, and loads again. OK writes the composed line into user.ini and closes the window; Clear and
 // Cancel write nothing.
 class frmSelectAction : public QDialog
 {
     Q_OBJECT
 public:
+    // Opened on no key: the key list shows its empty entry.
     explicit frmSelectAction(QWidget *parent = nullptr);
-
-    bindex::ListCombo *cboKey;
+    // Opened on `keyName` (an entry of the key list, "GreySlash" for example): the key is chosen
+    // and its stored binding loaded before the window is shown. A name the list does not hold
+    // leaves it on the empty entry.
+    frmSelectAction(const QString &keyName, QWidget *parent);
 
 private:
     void Form_Activate();
@@ -42,6 +42,7 @@ private:
     void LoadKeyBinds();
     bindex::EditorFields Fields() const;
 
+    bindex::ListCombo *cboKey;
     bindex::ListCombo *cboActions;
     bindex::ListCombo *cboActions2;
     bindex::ListCombo *cboHand;

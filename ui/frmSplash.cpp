@@ -2,8 +2,8 @@
 
 #include "platform/Desktop.h"
 #include "platform/Twips.h"
-#include "ui/InfoWindow.h"
 #include "ui/Links.h"
+#include "ui/WindowLook.h"
 #include "ui/frmMain.h"
 
 #include <QCloseEvent>
@@ -24,7 +24,7 @@ frmSplash::frmSplash(QWidget *parent)
 
     lblTitle = AddLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Bindex"),
         TwipsRect(1680, 0, 2295, 615), Qt::AlignHCenter, InfoFont(24));
-    lblVersion = AddLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Version 1.0.0"),
+    lblVersion = AddLabel(this, QStringLiteral("lblVersion"), QStringLiteral("Version ") + ProgramVersion(),
         TwipsRect(1680, 480, 2295, 375), Qt::AlignHCenter, InfoFont(12));
     lblCredit = AddLabel(
         this, QStringLiteral("lblCredit"), QString(), TwipsRect(2040, 1080, 1815, 615), Qt::AlignHCenter);

@@ -1,19 +1,17 @@
-#include "ui/FileDialogFrame.h"
+#include "ui/FileDialogForm.h"
 
 #include "core/FileDialogRules.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
-#include "platform/Fonts.h"
 #include "platform/KeyPress.h"
 #include "platform/Twips.h"
+#include "ui/WindowLook.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace bindex {
 
@@ -21,8 +19,6 @@ namespace {
 
 // The layouts place their controls inside this area; it is the window's inner size.
 constexpr QSize FileDialogSize = TwipsSize(4455, 4440);
-constexpr std::uint32_t Grey = 0x00808080;
-constexpr std::uint32_t Black = 0x00000000;
 
 // A label with black text on a transparent background; the notice wraps.
 QLabel *MakeDialogLabel(
@@ -34,9 +30,7 @@ QLabel *MakeDialogLabel(
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(wrap);
     label->setAutoFillBackground(false);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, VbColor(Black));
-    label->setPalette(palette);
+    SetForeColour(label, FormTextColour);
     return label;
 }
 
@@ -63,17 +57,10 @@ FileDialogForm::FileDialogForm(
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(WindowFont(QStringLiteral("MS Sans Serif"), 8.25));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, VbColor(Grey));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setFont(InfoFont());
+    SetBackColour(this, FormBackColour);
     setFixedSize(FileDialogSize);
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(FileDialogSize.width() / 2, FileDialogSize.height() / 2));
-    }
+    CentreOnScreen(this);
 
     lblDirectoryNotice = MakeDialogLabel(
         this, QStringLiteral("lblDirectoryNotice"), notice, TwipsRect(120, 120, 4215, 615), true);
@@ -106,8 +93,9 @@ FileDialogForm::FileDialogForm(
 
     connect(drv1, &DriveList::Change, this, &FileDialogForm::drv1_Change);
     ConnectKeyPress(txtFileName, [this](int &code) { txtFileName_KeyPress(code); });
-    // Through a lambda, so that the dialog's own OK runs.
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    // cmdOK_Click is virtual, and a connection to it calls it as any virtual call does: each dialog's
+    // own OK runs.
+    connect(cmdOK, &QPushButton::clicked, this, &FileDialogForm::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &FileDialogForm::cmdCancel_Click);
 }
 
@@ -115,7 +103,7 @@ void FileDialogForm::drv1_Change()
 {
     // The drive list keeps the drive just picked even when the directory list cannot follow.
     if (!dir1->setDrive(drv1->drive()))
-        MsgBox(DeviceUnavailableMessage, Critical, ErrorTitle);
+        MsgBox(DeviceUnavailableMessage, MessageStyle::Critical, ErrorTitle);
 }
 
 void FileDialogForm::txtFileName_KeyPress(int &KeyAscii)

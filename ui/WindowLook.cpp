@@ -1,0 +1,199 @@
+#include "ui/WindowLook.h"
+
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+#include "ui/Version.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include <utility>
+
+namespace bindex {
+
+void SetBackColour(QWidget *widget, std::uint32_t colour)
+{
+    const QColor color = VbColor(colour);
+    if (widget->autoFillBackground() && widget->backgroundRole() == QPalette::Window
+        && widget->palette().color(QPalette::Window) == color)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
+}
+
+void SetForeColour(QWidget *widget, std::uint32_t colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, VbColor(colour));
+    widget->setPalette(palette);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect place(QPoint(), window->size());
+    place.moveCenter(screen->availableGeometry().center());
+    window->move(place.topLeft());
+}
+
+QPixmap SvgPixmap(const QString &resource, QSize size, qreal devicePixelRatio)
+{
+    // Checked first: the renderer would complain on the console about a file that is not there.
+    if (!QFile::exists(resource))
+        return {};
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid())
+        return {};
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QSizeF picture = renderer.defaultSize();
+    if (picture.isEmpty())
+        picture = size;
+    picture.scale(size, Qt::KeepAspectRatio);
+    const QPointF corner((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(corner, picture));
+    painter.end();
+    return pixmap;
+}
+
+void ShowPicture(QLabel *image, const QString &resource)
+{
+    const QPixmap pixmap = SvgPixmap(resource, image->size(), image->devicePixelRatioF());
+    if (!pixmap.isNull())
+        image->setPixmap(pixmap);
+}
+
+void SetInfoWindowLook(QWidget *window, QSize clientSize)
+{
+    SetBackColour(window, FormBackColour);
+    SetForeColour(window, FormTextColour);
+    window->setFont(InfoFont());
+    window->setFixedSize(clientSize);
+    CentreOnScreen(window);
+}
+
+QFont InfoFont(qreal pointSize, bool bold)
+{
+    return WindowFont(QStringLiteral("MS Sans Serif"), pointSize, bold);
+}
+
+QLabel *AddLabel(QWidget *parent, const QString &objectName, const QString &text, QRect place,
+    Qt::Alignment horizontal, const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setGeometry(place);
+    return label;
+}
+
+QLabel *AddPicture(QWidget *parent, const QString &objectName, const QString &resource, QRect place)
+{
+    auto *picture = new QLabel(parent);
+    picture->setObjectName(objectName);
+    picture->setGeometry(place);
+    ShowPicture(picture, resource);
+    return picture;
+}
+
+QString ProgramVersion()
+{
+    return QString::fromLatin1(ProgramVersionText);
+}
+
+ClickLabel::ClickLabel(QWidget *parent, Border border)
+    : QLabel(parent)
+    , border(border)
+{
+    setTextFormat(Qt::PlainText);
+    if (border == Border::Single)
+        setContentsMargins(1, 1, 1, 1);
+}
+
+bool ClickLabel::clickable() const
+{
+    static const QMetaMethod click = QMetaMethod::fromSignal(&ClickLabel::Click);
+    return isSignalConnected(click);
+}
+
+void ClickLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (border == Border::Single) {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    // Taking the press is what brings the release here rather than to the window.
+    if (clickable()) {
+        pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    } else {
+        QLabel::mousePressEvent(event);
+    }
+}
+
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click: the first click has done its work, and a site opened
+    // twice, or an editor opened again at once, helps nobody.
+    if (clickable()) {
+        pressed = false;
+        event->accept();
+    } else {
+        QLabel::mouseDoubleClickEvent(event);
+    }
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = std::exchange(pressed, false);
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && clickable()) {
+        event->accept();
+        // A receiver may open a modal window or delete this label; nothing of it is touched after.
+        emit Click();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+bool ClickLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QString text = toolTip();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), this);
+        }
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+} // namespace bindex

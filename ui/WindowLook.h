@@ -1,0 +1,93 @@
+#pragma once
+// The look every window shares, in one place: the form colours, centring a window on its screen,
+// drawing a picture from the program's resources, the labels of the information windows, the one
+// clickable label class, and the program's version as the windows show it.
+//
+// Colours are written as &H00BBGGRR& values, as the window layouts give them (see VbColor).
+
+#include <QLabel>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+
+namespace bindex {
+
+// &H00808080&: the grey of every window's background.
+inline constexpr std::uint32_t FormBackColour = 0x00808080;
+// &H00000000&: the black of captions and frames on the grey.
+inline constexpr std::uint32_t FormTextColour = 0x00000000;
+// &H00800000&: the dark blue of a web address.
+inline constexpr std::uint32_t LinkColour = 0x00800000;
+
+// Fills the widget's background with `colour`. Setting the colour it already has costs nothing, so
+// a refresh may set it every time.
+void SetBackColour(QWidget *widget, std::uint32_t colour);
+
+// The colour of the widget's captions and frame lines.
+void SetForeColour(QWidget *widget, std::uint32_t colour);
+
+// Moves a window that is not shown yet to the middle of its screen's free area (the screen of its
+// owner, or the primary screen for a window without one). A window moved before it is shown keeps
+// that place; a dialog would otherwise centre itself over its owner.
+void CentreOnScreen(QWidget *window);
+
+// The picture `resource` drawn into a transparent pixmap of `size` (in device-independent
+// pixels) for `devicePixelRatio`, so that it stays sharp on high-DPI screens; proportions are
+// kept and the picture is centred. A missing or unreadable picture gives a null pixmap.
+QPixmap SvgPixmap(const QString &resource, QSize size, qreal devicePixelRatio);
+
+// Shows `resource` in `image` at the image's size; a missing picture leaves the image empty.
+void ShowPicture(QLabel *image, const QString &resource);
+
+// Grey background and black text for the window and what it holds, the information windows' font;
+// the client area fixed at `clientSize` and centred on the screen.
+void SetInfoWindowLook(QWidget *window, QSize clientSize);
+
+// The font of the dialogs' ordinary labels, buttons and links (MS Sans Serif).
+QFont InfoFont(qreal pointSize = 8.25, bool bold = false);
+
+// A label with a transparent background at `place`. Like the designed labels it starts at the
+// top and wraps its words within its width.
+QLabel *AddLabel(QWidget *parent, const QString &objectName, const QString &text, QRect place,
+    Qt::Alignment horizontal = Qt::AlignLeft, const QFont &font = InfoFont());
+
+// A picture from the program's resources drawn into `place`; a missing picture leaves it empty.
+QLabel *AddPicture(QWidget *parent, const QString &objectName, const QString &resource, QRect place);
+
+// The version project() declares, "1.0.0" for example.
+QString ProgramVersion();
+
+// A label that answers clicks, as the window layouts' labels do: Click comes on the release of the
+// left button over the label after a press on it, once per double click. A label nobody listens to
+// leaves the mouse to its window. Caption and tooltip are shown as the plain text they hold:
+// binding lines are typed by players and may contain "<", and a stored path may hold "<" or
+// "&lt;"; shown as rich text, a line such as "Say <b>go</b>" would not read as what is stored.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    enum class Border { None, Single };
+
+    explicit ClickLabel(QWidget *parent, Border border = Border::None);
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    bool clickable() const;
+
+    Border border;
+    bool pressed = false;
+};
+
+} // namespace bindex
