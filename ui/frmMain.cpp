@@ -10,10 +10,10 @@
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
 #include "platform/Twips.h"
+#include "ui/Links.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
 #include "ui/frmFile.h"
-#include "ui/Links.h"
 #include "ui/frmLinks.h"
 #include "ui/frmSelectAction.h"
 
@@ -292,14 +292,17 @@ frmMain::frmMain(QWidget *parent)
         return label;
     };
     lblNoAction = legendSample("lblNoAction", 240);
+    lblNoAction->setAccessibleName(QStringLiteral("No action colour"));
     SetBackColour(lblNoAction, bindex::NoActionColour);
     lblColorNothing = legendText(
         "lblColorNothing", 960, QStringLiteral("This key colour means that there are no actions set to it."));
     lblAction = legendSample("lblAction", 3960);
+    lblAction->setAccessibleName(QStringLiteral("Action colour"));
     SetBackColour(lblAction, bindex::ActionColour);
     lblColorAction = legendText("lblColorAction", 4680,
         QStringLiteral("This key colour indicates that the key has an existing action."));
     lblUnusableKey = legendSample("lblUnusableKey", 7560);
+    lblUnusableKey->setAccessibleName(QStringLiteral("Unusable key colour"));
     SetBackColour(lblUnusableKey, bindex::UnusableColour);
     lblColorUnused = legendText("lblColorUnused", 8280,
         QStringLiteral("This key colour indicates that the key is unusable for any actions."));
