@@ -10,10 +10,10 @@
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
 #include "platform/Twips.h"
-#include "ui/Links.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
 #include "ui/frmFile.h"
+#include "ui/Links.h"
 #include "ui/frmLinks.h"
 #include "ui/frmSelectAction.h"
 
