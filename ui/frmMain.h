@@ -13,6 +13,7 @@
 class QAction;
 class QDialog;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QShowEvent;
@@ -30,6 +31,10 @@ public:
 
     // The key label with this control name ("lblNumpadEnter"), nullptr for an unknown name.
     QLabel *keyLabel(QLatin1String control) const;
+
+    // In the located state, opens the editor modal with `keyName` chosen, as a click on that key's
+    // picture does; returns when the editor has closed. Does nothing when not located.
+    void OpenKeyBinds(const QString &keyName);
 
     // The located-state update: the user.ini check, then the status line and the File commands.
     void Form_Activate();
@@ -74,11 +79,16 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Key presses anywhere in this window, whichever of its widgets has the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildKeyboard(QWidget *client);
     void buildMenus();
     void keyLabel_Click(const bindex::KeyLabel &key);
+    // A key pressed while this window is active opens the editor on that key; true when the key
+    // was taken.
+    bool Form_KeyDown(const QKeyEvent *event);
     // Runs a modal window of ours and brings this window up to date when it has gone.
     void runModal(QDialog *window);
 
