@@ -2,6 +2,7 @@
 
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
+#include "platform/DirectoryList.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
 #include "ui/frmFile.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -225,6 +227,18 @@ private slots:
         QVERIFY(radio);
         QCOMPARE(AccessibleText(radio, QAccessible::Description),
             QStringLiteral("Check this box to return to Radio"));
+    }
+
+    // Its entries are single names; the description says where the list stands, as it moves.
+    void directoryList_describedByTheOpenDirectory()
+    {
+        window = MakeWindow(QStringLiteral("frmBackup"));
+        auto *list = window->findChild<DirectoryList *>(QStringLiteral("dir1"));
+        QVERIFY(list);
+        QCOMPARE(AccessibleText(list, QAccessible::Description), list->path());
+        QTemporaryDir elsewhere;
+        QVERIFY(list->setPath(elsewhere.path()));
+        QCOMPARE(AccessibleText(list, QAccessible::Description), QDir::toNativeSeparators(elsewhere.path()));
     }
 };
 
