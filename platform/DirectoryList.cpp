@@ -176,6 +176,8 @@ void DirectoryList::fill()
         entry->setData(DepthRole, depth);
     }
     setCurrentItem(openItem);
+    // The entries show single names; a screen reader would not tell where the list stands.
+    setAccessibleDescription(openPath);
 }
 
 } // namespace bindex

@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +102,33 @@ class tst_frmMain : public QObject
     }
 
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+    // A key pressed and let go at the window, which hands it to the widget with the focus, with
+    // the scan code that tells the left and right keys of a pair apart.
+    void pressKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode = 0, bool autoRepeat = false)
+    {
+        const bool typed = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
+        const QString text = typed ? QString(QChar(key)).toLower() : QString();
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+            QKeyEvent event(type, key, modifiers, scanCode, 0, 0, text, autoRepeat);
+            QApplication::sendEvent(window->windowHandle(), &event);
+        }
+    }
+
+    // The key name of the editor that a key press opens; "" when none opens.
+    QString editorOpenedByKey(
+        int key, Qt::KeyboardModifiers modifiers, quint32 scanCode = 0, bool autoRepeat = false)
+    {
+        QString chosen;
+        const QString opened = runModal([&] { pressKey(key, modifiers, scanCode, autoRepeat); },
+            [&](QWidget *modal) {
+                if (auto *editor = qobject_cast<frmSelectAction *>(modal))
+                    chosen = editor->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
+            });
+        if (opened.isEmpty())
+            return QString();
+        return opened == QLatin1String("frmSelectAction") ? chosen : opened;
+    }
 
 private slots:
     void init()
@@ -391,6 +420,113 @@ private slots:
         QCOMPARE(action, QStringLiteral("Fire"));
         QLabel *star = key("lblMultiply");
         QTRY_COMPARE(star->palette().color(star->backgroundRole()), VbColor(ActionColour));
+    }
+
+    void keyPress_opensEditorOnTheKeyName_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QString>("keyName");
+        QTest::addColumn<int>("beeps");
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        // Scan codes of the X keyboard: 50 and 62 the left and right Shift, 37 and 105 the Ctrl keys.
+        QTest::newRow("letter") << int(Qt::Key_F) << none << 0u << false << "F" << 0;
+        QTest::newRow("letter, Shift held") << int(Qt::Key_W) << shift << 0u << false << "W" << 0;
+        QTest::newRow("digit") << int(Qt::Key_1) << none << 0u << false << "1" << 0;
+        QTest::newRow("F key") << int(Qt::Key_F5) << none << 0u << false << "F5" << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space) << none << 0u << false << "Space" << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << 0u << false << "Enter" << 0;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << none << 0u << false << "Tab" << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << none << 0u << false << "Escape" << 0;
+        QTest::newRow("pad Enter") << int(Qt::Key_Enter) << pad << 0u << false << "Enter" << 0;
+        QTest::newRow("pad 7, Num Lock on") << int(Qt::Key_7) << pad << 0u << false << "NumPad7" << 0;
+        QTest::newRow("pad 7, Num Lock off") << int(Qt::Key_Home) << pad << 0u << false << "NumPad7" << 0;
+        QTest::newRow("pad 0, Num Lock off") << int(Qt::Key_Insert) << pad << 0u << false << "NumPad0" << 0;
+        QTest::newRow("pad point, Num Lock off")
+            << int(Qt::Key_Delete) << pad << 0u << false << "NumPadPeriod" << 0;
+        QTest::newRow("pad divide") << int(Qt::Key_Slash) << pad << 0u << false << "GreySlash" << 0;
+        QTest::newRow("Home beside the pad") << int(Qt::Key_Home) << none << 0u << false << "Home" << 0;
+        QTest::newRow("left Shift") << int(Qt::Key_Shift) << shift << 50u << false << "Shift" << 0;
+        QTest::newRow("right Shift") << int(Qt::Key_Shift) << shift << 62u << false << "Shift" << 0;
+        QTest::newRow("left Ctrl") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                   << 37u << false << "Ctrl" << 0;
+        QTest::newRow("right Ctrl") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                    << 105u << false << "Ctrl" << 0;
+        QTest::newRow("no picture") << int(Qt::Key_F13) << none << 0u << false << "" << 1;
+        QTest::newRow("Windows key") << int(Qt::Key_Meta) << Qt::KeyboardModifiers(Qt::MetaModifier) << 0u
+                                     << false << "" << 1;
+        QTest::newRow("held down") << int(Qt::Key_F) << none << 0u << true << "" << 0;
+        QTest::newRow("Alt alone") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << 0u
+                                   << false << "" << 0;
+    }
+
+    void keyPress_opensEditorOnTheKeyName()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(quint32, scanCode);
+        QFETCH(bool, autoRepeat);
+        QFETCH(QString, keyName);
+        QFETCH(int, beeps);
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        QCOMPARE(editorOpenedByKey(key, modifiers, scanCode, autoRepeat), keyName);
+        QCOMPARE(desktop->beeps, beeps);
+        QVERIFY(!window->mnuFile->isVisible());
+    }
+
+    // The focus may rest on a widget of the window; the key still belongs to the keyboard.
+    void keyPress_reachesTheWindowWhateverHasTheFocus()
+    {
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        auto *field = new QWidget(window->centralWidget());
+        field->setFocusPolicy(Qt::StrongFocus);
+        field->show();
+        field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(editorOpenedByKey(Qt::Key_G, {}), QStringLiteral("G"));
+        QCOMPARE(desktop->beeps, 0);
+    }
+
+    void keyPress_notLocated_doesNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("letter") << int(Qt::Key_F);
+        QTest::newRow("no picture") << int(Qt::Key_F13);
+    }
+
+    void keyPress_notLocated_doesNothing()
+    {
+        QFETCH(int, key);
+        QVERIFY(showWindow());
+        QCOMPARE(editorOpenedByKey(key, {}), QString());
+        QCOMPARE(desktop->beeps, 0);
+    }
+
+    // Alt and its letter open the menu, and while it is open the keys are the menu's.
+    void keyPress_menusKeepAltAndTheirKeys()
+    {
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        QCOMPARE(editorOpenedByKey(Qt::Key_F, Qt::AltModifier), QString());
+        QTRY_VERIFY(window->mnuFile->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), window->mnuFile);
+        QTest::keyClick(window->mnuFile, Qt::Key_Down);
+        QCOMPARE(editorOpenedByKey(Qt::Key_G, {}), QString());
+        QCOMPARE(desktop->beeps, 0);
+        QVERIFY(window->mnuFile->isVisible());
+        QTest::keyClick(window->mnuFile, Qt::Key_Escape);
+        QTRY_VERIFY(!window->mnuFile->isVisible());
+        // Escape leaves the menu for the menu bar, which keeps the keys until a second Escape.
+        QCOMPARE(editorOpenedByKey(Qt::Key_G, {}), QString());
+        QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->menuBar()->activeAction());
+        QCOMPARE(editorOpenedByKey(Qt::Key_G, {}), QStringLiteral("G"));
     }
 
     void keyBindsMenu_opensEditorWithoutKey()

@@ -68,16 +68,22 @@ FileDialogForm::FileDialogForm(
         this, QStringLiteral("Label1"), QStringLiteral("Drive:"), TwipsRect(120, 840, 975, 255));
     drv1 = new DriveList(this);
     drv1->setObjectName(QStringLiteral("drv1"));
+    drv1->setAccessibleName(QStringLiteral("Drive"));
+    Label1->setBuddy(drv1);
     drv1->setGeometry(TwipsRect(1200, 840, 3135, 315));
     Label2 = MakeDialogLabel(
         this, QStringLiteral("Label2"), QStringLiteral("Directory:"), TwipsRect(120, 1200, 975, 255));
     dir1 = new DirectoryList(this);
     dir1->setObjectName(QStringLiteral("dir1"));
+    dir1->setAccessibleName(QStringLiteral("Directory"));
+    Label2->setBuddy(dir1);
     dir1->setGeometry(TwipsRect(1200, 1200, 3135, 2115));
     Label3 = MakeDialogLabel(
         this, QStringLiteral("Label3"), QStringLiteral("File name:"), TwipsRect(120, 3480, 975, 255));
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setAccessibleName(QStringLiteral("File name"));
+    Label3->setBuddy(txtFileName);
     txtFileName->setGeometry(TwipsRect(1200, 3480, 3135, 285));
     txtFileName->setMaxLength(20);
     cmdOK = MakeDialogButton(

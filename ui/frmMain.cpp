@@ -1,5 +1,6 @@
 #include "ui/frmMain.h"
 
+#include "core/KeyCodes.h"
 #include "core/KeyboardMap.h"
 #include "core/KeyboardRefresh.h"
 #include "core/UserIni.h"
@@ -20,7 +21,11 @@
 #include "ui/frmSelectAction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QFrame>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -157,14 +162,17 @@ frmMain::frmMain(QWidget *parent)
         return label;
     };
     lblNoAction = legendSample("lblNoAction", 240);
+    lblNoAction->setAccessibleName(QStringLiteral("No action colour"));
     bindex::SetBackColour(lblNoAction, bindex::NoActionColour);
     lblColorNothing = legendText(
         "lblColorNothing", 960, QStringLiteral("This key colour means that there are no actions set to it."));
     lblAction = legendSample("lblAction", 3960);
+    lblAction->setAccessibleName(QStringLiteral("Action colour"));
     bindex::SetBackColour(lblAction, bindex::ActionColour);
     lblColorAction = legendText("lblColorAction", 4680,
         QStringLiteral("This key colour indicates that the key has an existing action."));
     lblUnusableKey = legendSample("lblUnusableKey", 7560);
+    lblUnusableKey->setAccessibleName(QStringLiteral("Unusable key colour"));
     bindex::SetBackColour(lblUnusableKey, bindex::UnusableColour);
     lblColorUnused = legendText("lblColorUnused", 8280,
         QStringLiteral("This key colour indicates that the key is unusable for any actions."));
@@ -176,6 +184,9 @@ frmMain::frmMain(QWidget *parent)
 
     events = new bindex::FormEvents(
         this, { [this] { Form_Activate(); }, [this] { RefreshKeyboard(); }, [this] { Form_Unload(); } });
+    // A key goes to whichever widget has the focus, the menu bar included; only the application
+    // sees every one before it arrives.
+    qApp->installEventFilter(this);
 }
 
 void frmMain::buildKeyboard(QWidget *client)
@@ -347,6 +358,47 @@ void frmMain::OpenKeyBinds(const QString &keyName)
     if (!mnuFileKeyBinds->isEnabled())
         return;
     runModal(new frmSelectAction(keyName, this));
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        if (!Form_KeyDown(static_cast<QKeyEvent *>(event)))
+            return false;
+        // Taken, the key must not go on to the widgets around the one it was sent to.
+        event->accept();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::Form_KeyDown(const QKeyEvent *event)
+{
+    // An open menu, or the menu bar walked by the keyboard after Alt, has the keys to itself; Alt
+    // and what is pressed with it open the menus by their access keys.
+    if (!isActiveWindow() || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    // The menu bar keeps the focus after the keyboard has left it when nothing else could take
+    // it, as here; it has the keys only while one of its menus is highlighted.
+    if (menuBar()->hasFocus() && menuBar()->activeAction())
+        return false;
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_AltGr
+        || event->modifiers().testFlag(Qt::AltModifier))
+        return false;
+    // Not located: a key does what a click does then, nothing.
+    if (!mnuFileKeyBinds->isEnabled())
+        return false;
+    // A key held down repeats; it has opened its editor once already.
+    if (event->isAutoRepeat())
+        return true;
+    const QLatin1String keyName = bindex::KeyNameForKeyCode(event->key(), event->modifiers());
+    if (keyName.isEmpty()) {
+        bindex::Beep();
+        return true;
+    }
+    OpenKeyBinds(Name(keyName));
+    return true;
 }
 
 void frmMain::runModal(QDialog *window)

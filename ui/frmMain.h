@@ -13,6 +13,7 @@
 class QAction;
 class QDialog;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QShowEvent;
@@ -81,11 +82,16 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Key presses anywhere in this window, whichever of its widgets has the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildKeyboard(QWidget *client);
     void buildMenus();
     void keyLabel_Click(const bindex::KeyLabel &key);
+    // A key pressed while this window is active opens the editor on that key; true when the key
+    // was taken.
+    bool Form_KeyDown(const QKeyEvent *event);
     // Runs a modal window of ours and brings this window up to date when it has gone.
     void runModal(QDialog *window);
 

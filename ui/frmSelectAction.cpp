@@ -85,6 +85,15 @@ frmSelectAction::frmSelectAction(QWidget *parent)
     cboVoice = combo(new ListCombo(this), "cboVoice", TwipsRect(left, 2040, 2415, height));
     cboVoice2 = combo(new ListCombo(this), "cboVoice2", TwipsRect(left, 2400, width, height));
     cboText = combo(new ListCombo(this), "cboText", TwipsRect(left, 2760, width, height));
+    // A list field would otherwise be announced by its chosen entry alone, or as a bare "combo box".
+    cboKey->setAccessibleName(QStringLiteral("Key"));
+    cboActions->setAccessibleName(QStringLiteral("Action #1"));
+    cboActions2->setAccessibleName(QStringLiteral("Action #2"));
+    cboHand->setAccessibleName(QStringLiteral("Hand signal"));
+    cboSquad->setAccessibleName(QStringLiteral("Squad command"));
+    cboVoice->setAccessibleName(QStringLiteral("Voice channel"));
+    cboVoice2->setAccessibleName(QStringLiteral("Voice command"));
+    cboText->setAccessibleName(QStringLiteral("Text channel"));
 
     // KeyNameList() already starts with the empty entry.
     cboKey->setEntries(KeyNameList());
@@ -98,12 +107,15 @@ frmSelectAction::frmSelectAction(QWidget *parent)
 
     chkRadio = new QCheckBox(QStringLiteral("Radio"), this);
     chkRadio->setObjectName(QStringLiteral("chkRadio"));
+    // Its caption alone would read like the voice channel of the same name.
+    chkRadio->setAccessibleName(QStringLiteral("Return to Radio"));
     chkRadio->setToolTip(QStringLiteral("Check this box to return to Radio"));
     chkRadio->setGeometry(TwipsRect(3600, 2040, 735, 255));
     chkRadio->setAutoFillBackground(true);
 
     txtText = new QPlainTextEdit(this);
     txtText->setObjectName(QStringLiteral("txtText"));
+    txtText->setAccessibleName(QStringLiteral("Custom text"));
     txtText->setGeometry(TwipsRect(left, 3120, width, 645));
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -138,6 +150,15 @@ frmSelectAction::frmSelectAction(QWidget *parent)
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         lblAction[std::size_t(c.index)] = label;
     }
+    // Each caption names the field beside it. Screen readers on Linux take a combo box's name from
+    // its label, as Qt names the box itself by its chosen entry there.
+    lblAction[6]->setBuddy(cboKey);
+    lblAction[0]->setBuddy(cboActions);
+    lblAction[1]->setBuddy(cboActions2);
+    lblAction[2]->setBuddy(cboHand);
+    lblAction[5]->setBuddy(cboSquad);
+    lblAction[4]->setBuddy(cboVoice);
+    lblAction[3]->setBuddy(cboText);
 
     QWidget *tabOrder[] = { cboKey, cboActions, cboActions2, cboHand, cboSquad, cboVoice, cboVoice2, cboText,
         txtText, cmdOK, cmdClear, cmdCancel, chkRadio };
