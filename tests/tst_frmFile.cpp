@@ -1,5 +1,5 @@
-#include "ui/frmFile.h"
 #include "TestFiles.h"
+#include "ui/frmFile.h"
 
 #include "core/UserIni.h"
 #include "core/mINIFile.h"
@@ -202,30 +202,62 @@ private slots:
 
     // A settings file that cannot be written must not pass for a stored path. As root, only a path
     // that cannot exist makes the write fail: a directory below a file, or a directory in its place.
+    // An application directory that cannot be written sends the settings to the player's
+    // configuration directory, so that one is blocked too.
     void ok_settingsFileNotWritable_saysSoAndStaysOpen_data()
     {
         QTest::addColumn<QString>("applicationDirectory");
         QTest::addColumn<bool>("directoryInPlace");
-        QTest::newRow("application directory below a file")
-            << m_dir.filePath(QStringLiteral("plain.txt/app")) << false;
-        QTest::newRow("directory named Bindex.ini") << m_dir.filePath(QStringLiteral("blocked")) << true;
+        QTest::addColumn<QString>("settingsFile");
+        QTest::newRow("application and configuration directories below a file")
+            << m_dir.filePath(QStringLiteral("plain.txt/app")) << false
+            << native(m_dir.filePath(QStringLiteral("plain.txt/config/Bindex/Bindex.ini")));
+        QTest::newRow("directory named Bindex.ini")
+            << m_dir.filePath(QStringLiteral("blocked")) << true
+            << native(m_dir.filePath(QStringLiteral("blocked/Bindex.ini")));
     }
     void ok_settingsFileNotWritable_saysSoAndStaysOpen()
     {
         QFETCH(QString, applicationDirectory);
         QFETCH(bool, directoryInPlace);
+        QFETCH(QString, settingsFile);
         QVERIFY(writeAll(m_dir.filePath(QStringLiteral("plain.txt")), "x"));
         if (directoryInPlace)
             QVERIFY(QDir().mkpath(applicationDirectory + QStringLiteral("/Bindex.ini")));
         SetApplicationDirectory(applicationDirectory);
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("plain.txt/config"))));
 
         DesktopRecorder desktop;
         clickOK(openAt(gameDir()));
+        qputenv("XDG_CONFIG_HOME", configHome);
         QCOMPARE(desktop.messages,
-            (QList<ShownMessage> { { QStringLiteral("The settings file ") + SettingsFile()
+            (QList<ShownMessage> { { QStringLiteral("The settings file ") + settingsFile
                     + QStringLiteral(" could not be written."),
                 16, QStringLiteral("Error") } }));
         QVERIFY(m_dialog && m_dialog->isVisible());
+    }
+
+    // An installed program cannot write beside itself; the choice lands in the player's
+    // configuration directory, created for it, and the main window's next check finds it there.
+    void ok_applicationDirectoryNotWritable_storesInConfigurationDirectory()
+    {
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("plain.txt")), "x"));
+        SetApplicationDirectory(m_dir.filePath(QStringLiteral("plain.txt/bin")));
+        const QString configHome = m_dir.filePath(QStringLiteral("home/.config"));
+        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+
+        DesktopRecorder desktop;
+        clickOK(openAt(gameDir()));
+        QVERIFY(desktop.messages.isEmpty());
+        QVERIFY(m_dialog.isNull());
+        const QString settings = native(configHome + QStringLiteral("/Bindex/Bindex.ini"));
+        QCOMPARE(SettingsFile(), settings);
+        QCOMPARE(ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), settings),
+            native(gameDir()) + QDir::separator() + QStringLiteral("user.ini"));
+        QVERIFY(RunUserIniCheck());
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
     }
 
     void driveNotThere_saysSoAndKeepsDirectory()

@@ -2,7 +2,6 @@
 
 #include "core/FileDialogRules.h"
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
@@ -49,7 +48,7 @@ void frmFile::cmdOK_Click()
     // A write that fails would otherwise close the dialog as if the path were stored, and the main
     // window would stay "not located" without a word why.
     const QString settingsFile = SettingsFile();
-    if (!WriteIniValue(SettingsSection, SettingsEntry, LocatedUserIniPath(directory), settingsFile)) {
+    if (!StoreUserIniPath(settingsFile, LocatedUserIniPath(directory))) {
         MsgBox(SettingsNotWrittenMessage(settingsFile), Critical, ErrorTitle);
         return;
     }
