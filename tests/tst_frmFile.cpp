@@ -109,12 +109,13 @@ private slots:
         QVERIFY(dialog->txtFileName->isReadOnly());
         QCOMPARE(dialog->cmdOK->text(), QStringLiteral("&OK"));
         QCOMPARE(dialog->cmdCancel->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(dialog->cmdGameFolder->text(), QStringLiteral("&Game folder"));
         QCOMPARE(dialog->dir1->path(), native(QDir::currentPath()));
         QCOMPARE(QApplication::focusWidget(), dialog->drv1);
         QVERIFY(!dialog->isModal());
 
-        const QList<QWidget *> expected
-            = { dialog->dir1, dialog->cmdOK, dialog->cmdCancel, dialog->txtFileName, dialog->drv1 };
+        const QList<QWidget *> expected = { dialog->dir1, dialog->cmdOK, dialog->cmdCancel,
+            dialog->txtFileName, dialog->cmdGameFolder, dialog->drv1 };
         for (QWidget *next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -258,6 +259,68 @@ private slots:
             native(gameDir()) + QDir::separator() + QStringLiteral("user.ini"));
         QVERIFY(RunUserIniCheck());
         qputenv("XDG_CONFIG_HOME", savedConfigHome);
+    }
+
+    // Directories are made below a fake home directory ("~") and a fake Wine prefix ("prefix");
+    // "" as the expected folder means none is found: a beep, and the lists stay where they were.
+    void gameFolder_data()
+    {
+        QTest::addColumn<QStringList>("directories");
+        QTest::addColumn<bool>("winePrefixSet");
+        QTest::addColumn<QString>("expected");
+        const QString wineGame = QStringLiteral("drive_c/Program Files/America's Army/System");
+        const QString wineGame64 = QStringLiteral("drive_c/Program Files (x86)/America's Army/System");
+        QTest::newRow("Linux port before Wine")
+            << QStringList { "~/.armyops/System", "~/.wine/" + wineGame } << true << "~/.armyops/System";
+        QTest::newRow("WINEPREFIX before ~/.wine")
+            << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame } << true << "prefix/" + wineGame;
+        QTest::newRow("WINEPREFIX, 32-bit folder on a 64-bit prefix")
+            << QStringList { "prefix/" + wineGame64 } << true << "prefix/" + wineGame64;
+        QTest::newRow("WINEPREFIX without the game, ~/.wine with it")
+            << QStringList { "prefix/drive_c", "~/.wine/" + wineGame64 } << true << "~/.wine/" + wineGame64;
+        QTest::newRow("WINEPREFIX not set")
+            << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame } << false << "~/.wine/" + wineGame;
+        QTest::newRow("game folder not installed")
+            << QStringList { "~/.armyops", "~/.wine/drive_c/Program Files" } << true << "";
+    }
+    void gameFolder()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the Windows program folders come from the system, not from a home directory");
+#endif
+        QFETCH(QStringList, directories);
+        QFETCH(bool, winePrefixSet);
+        QFETCH(QString, expected);
+        QTemporaryDir fake;
+        QVERIFY(fake.isValid());
+        auto place = [&fake](QString path) {
+            return QDir::cleanPath(fake.filePath(path.replace(QLatin1Char('~'), QLatin1String("home"))));
+        };
+        for (const QString &directory : directories)
+            QVERIFY(QDir().mkpath(place(directory)));
+        QVERIFY(QDir().mkpath(place(QStringLiteral("~"))));
+        const QByteArray home = qgetenv("HOME"), winePrefix = qgetenv("WINEPREFIX");
+        qputenv("HOME", QFile::encodeName(place(QStringLiteral("~"))));
+        if (winePrefixSet)
+            qputenv("WINEPREFIX", QFile::encodeName(place(QStringLiteral("prefix"))));
+        else
+            qunsetenv("WINEPREFIX");
+
+        frmFile *dialog = openAt(emptyDir());
+        DesktopRecorder desktop;
+        QTest::mouseClick(dialog->cmdGameFolder, Qt::LeftButton);
+        qputenv("HOME", home);
+        if (winePrefix.isNull())
+            qunsetenv("WINEPREFIX");
+        else
+            qputenv("WINEPREFIX", winePrefix);
+
+        QCOMPARE(dialog->dir1->path(), native(expected.isEmpty() ? emptyDir() : place(expected)));
+        QCOMPARE(desktop.beeps, expected.isEmpty() ? 1 : 0);
+        QCOMPARE(
+            dialog->drv1->currentIndex(), DriveIndexForPath(dialog->drv1->drives(), dialog->dir1->path()));
+        QVERIFY(desktop.messages.isEmpty());
+        QVERIFY(m_dialog && m_dialog->isVisible());
     }
 
     void driveNotThere_saysSoAndKeepsDirectory()
