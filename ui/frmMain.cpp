@@ -10,10 +10,10 @@
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
 #include "platform/Twips.h"
+#include "ui/Links.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
 #include "ui/frmFile.h"
-#include "ui/Links.h"
 #include "ui/frmLinks.h"
 #include "ui/frmSelectAction.h"
 
@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QToolTip>
@@ -55,6 +56,28 @@ const QString LocatedText
 constexpr std::uint32_t FormBackColour = 0x00808080;
 constexpr std::uint32_t LegendTextColour = 0x00000000;
 
+// A binding line as a tooltip, character for character: blanks become no-break spaces, which rich
+// text neither folds together nor breaks at, and word joiners hold each command together, so that
+// a long line wraps only after a "|".
+QString BindingToolTip(const QString &line)
+{
+    const QChar noBreakSpace(0x00A0), wordJoiner(0x2060);
+    QString html = QStringLiteral("<p>");
+    const QStringList commands = line.split(QLatin1Char('|'));
+    for (qsizetype c = 0; c < commands.size(); ++c) {
+        if (c > 0)
+            html += QLatin1Char('|');
+        const QString &command = commands[c];
+        for (qsizetype i = 0; i < command.size(); ++i) {
+            if (i > 0)
+                html += wordJoiner;
+            const QChar ch = command[i];
+            html += ch == QLatin1Char(' ') ? QString(noBreakSpace) : QString(ch).toHtmlEscaped();
+        }
+    }
+    return html + QStringLiteral("</p>");
+}
+
 // A label as the window's designs draw them: text wrapped within its width, optionally a single
 // black border, a Click on release of the left button over it, and a caption and tooltip shown as
 // the plain text they hold. Binding lines are typed by players and may contain "<", and the status
@@ -74,6 +97,8 @@ public:
     }
 
     std::function<void()> click;
+    // The tooltip is a binding line, shown exactly; see BindingToolTip.
+    bool bindingToolTip = false;
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -131,7 +156,9 @@ protected:
                 event->ignore();
             } else {
                 QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                    Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), this);
+                    bindingToolTip ? BindingToolTip(text)
+                                   : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
+                    this);
             }
             return true;
         }
@@ -141,6 +168,48 @@ protected:
 private:
     bool border;
     bool pressed = false;
+};
+
+// The status line: one line, whose text stays the whole sentence (what screen readers read), while
+// the painting keeps the sentence's start and cuts a path too long for the line in its middle; the
+// tooltip then shows it whole.
+class StatusLine : public FormLabel
+{
+public:
+    explicit StatusLine(QWidget *parent)
+        : FormLabel(parent, false)
+    {
+        setWordWrap(false);
+    }
+
+    // `text` is shown from its start; what follows `keptStart` gives way when the line is too short.
+    void setStatus(const QString &text, const QString &keptStart)
+    {
+        kept = text.startsWith(keptStart) ? keptStart.size() : 0;
+        setText(text);
+        setToolTip(fits() ? QString() : text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (fits()) {
+            FormLabel::paintEvent(event);
+            return;
+        }
+        const QFontMetrics metrics = fontMetrics();
+        const QString start = text().left(kept);
+        const int room = contentsRect().width() - metrics.horizontalAdvance(start);
+        const QString shown = start + metrics.elidedText(text().mid(kept), Qt::ElideMiddle, qMax(room, 0));
+        QPainter painter(this);
+        style()->drawItemText(
+            &painter, contentsRect(), int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+
+private:
+    bool fits() const { return fontMetrics().horizontalAdvance(text()) <= contentsRect().width(); }
+
+    qsizetype kept = 0;
 };
 
 void SetBackColour(QWidget *widget, std::uint32_t colour)
@@ -267,7 +336,7 @@ frmMain::frmMain(QWidget *parent)
 
     buildKeyboard(client);
 
-    lblError = new FormLabel(client, false);
+    lblError = new StatusLine(client);
     place(lblError, "lblError", bindex::TwipsRect(120, 4080, 10815, 255));
     lblError->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblError->setText(NotLocatedText);
@@ -334,6 +403,7 @@ void frmMain::buildKeyboard(QWidget *client)
             PrepareKeyColours(label);
             label->setCursor(bindex::CrosshairCursor());
             label->click = [this, &key] { keyLabel_Click(key); };
+            label->bindingToolTip = true;
             if (key.control == QLatin1String("lblPrt"))
                 label->setFont(narrow);
         } else {
@@ -423,13 +493,13 @@ QLabel *frmMain::keyLabel(QLatin1String control) const
 void frmMain::Form_Activate()
 {
     if (bindex::RunUserIniCheck()) {
-        lblError->setText(LocatedText + bindex::UserIniPath);
+        static_cast<StatusLine *>(lblError)->setStatus(LocatedText + bindex::UserIniPath, LocatedText);
         mnuFilePath->setEnabled(true);
         mnuFileBackup->setEnabled(true);
         mnuFileKeyBinds->setEnabled(true);
         mnuFileRefresh->setEnabled(true);
     } else {
-        lblError->setText(NotLocatedText);
+        static_cast<StatusLine *>(lblError)->setStatus(NotLocatedText, QString());
         mnuFilePath->setEnabled(true);
         mnuFileBackup->setEnabled(false);
         mnuFileKeyBinds->setEnabled(false);
