@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QSysInfo>
 #include <QUrl>
 
 namespace bindex {
@@ -11,7 +12,8 @@ namespace {
 DesktopRecorder *recorder = nullptr;
 }
 
-DesktopRecorder::DesktopRecorder() : previous(recorder)
+DesktopRecorder::DesktopRecorder()
+    : previous(recorder)
 {
     recorder = this;
 }
@@ -24,11 +26,11 @@ DesktopRecorder::~DesktopRecorder()
 void MsgBox(const QString &text, int style, const QString &title)
 {
     if (recorder) {
-        recorder->messages.append({text, style, title});
+        recorder->messages.append({ text, style, title });
         return;
     }
     QMessageBox box(style == Critical ? QMessageBox::Critical : QMessageBox::Information, title, text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox::Ok, QApplication::activeWindow());
     // The texts name the user's paths, and a directory may well be called "<b>"; left to guess,
     // the box would take such a text for markup.
     box.setTextFormat(Qt::PlainText);
@@ -51,6 +53,19 @@ void Beep()
         return;
     }
     QApplication::beep();
+}
+
+QString OperatingSystemName()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#else
+    return QSysInfo::kernelType();
+#endif
 }
 
 void EndProgram()

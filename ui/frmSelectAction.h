@@ -8,6 +8,7 @@
 #include <array>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,7 +24,7 @@ class FormEvents;
 // Choosing a key (that preset included) loads the key's stored binding into the fields; the
 // activation checks afresh that user.ini can be found, closes the window silently when it cannot,
 // and loads again. OK writes the composed line into user.ini and closes the window; Clear and
-// Cancel write nothing.
+// Cancel write nothing. No button is the default: Enter presses only a button that has the focus.
 class frmSelectAction : public QDialog
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     explicit frmSelectAction(QWidget *parent = nullptr);
 
     bindex::ListCombo *cboKey;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Form_Activate();
