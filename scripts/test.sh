@@ -11,6 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBINDEX_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+bash scripts/check-package.sh
 
 if [[ "${1:-}" == --quick ]]; then
     exit 0
