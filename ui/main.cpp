@@ -72,6 +72,7 @@ int main(int argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const QString programName
         = arguments.isEmpty() ? QStringLiteral("bindex") : QFileInfo(arguments[0]).fileName();
+    // Without an application object the parser may not know what the program is called.
     QString usage = parser.helpText();
     usage.replace(QStringLiteral("<executable_name>"), programName);
 
