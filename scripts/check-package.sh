@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 deb=$(bash scripts/package.sh | tail -n 1)
-id=net.varnholt.Bindex
+id=$(sed -n 's/^set(BINDEX_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
+[[ -n "$id" ]] || { echo "bindex package: no application ID in CMakeLists.txt" >&2; exit 1; }
 root=$(mktemp -d)
 xvfb=""
 bindex=""
