@@ -27,9 +27,30 @@ bool FileExists(const QString &path)
     return info.exists() && info.isFile() && !info.isHidden();
 }
 
-QString SettingsFilePath(const QString &applicationDirectory)
+QString SettingsFilePath(const QString &directory)
 {
-    return JoinPath(applicationDirectory, SettingsFileName);
+    return JoinPath(directory, SettingsFileName);
+}
+
+QString ChooseSettingsFile(
+    bool besideExecutable, const QString &applicationDirectory, const QString &perUserDirectory)
+{
+    if (besideExecutable) {
+        // A new file needs a directory that may be written and searched; an existing one is
+        // replaced through a temporary file beside it, which needs the same.
+        const QFileInfo directory(applicationDirectory);
+        if (directory.isDir() && directory.isWritable() && directory.isExecutable())
+            return SettingsFilePath(applicationDirectory);
+    }
+    return SettingsFilePath(perUserDirectory);
+}
+
+bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath)
+{
+    const QString directory = QFileInfo(settingsFile).absolutePath();
+    if (!QDir().mkpath(directory))
+        return false;
+    return WriteIniValue(SettingsSection, SettingsEntry, userIniPath, settingsFile);
 }
 
 bool CheckUserIni(const QString &settingsFile)

@@ -1,6 +1,7 @@
 #pragma once
-// Where the game's user.ini lives: the settings file beside the executable, the one shared path
-// `UserIniPath`, and the check with which a window decides whether user.ini has been located.
+// Where the game's user.ini lives: the settings file (beside the executable or in the player's own
+// configuration directory), the one shared path `UserIniPath`, and the check with which a window
+// decides whether user.ini has been located.
 
 #include <QString>
 
@@ -26,8 +27,20 @@ QString JoinPath(const QString &directory, const QString &name);
 // path names no file.
 bool FileExists(const QString &path);
 
-// The settings file inside the given application directory.
-QString SettingsFilePath(const QString &applicationDirectory);
+// The settings file inside the given directory.
+QString SettingsFilePath(const QString &directory);
+
+// The one decision where the settings file lives. With `besideExecutable` (a build run from its
+// tree, a portable copy) it is beside the executable as long as that directory can be written;
+// otherwise, and always without `besideExecutable` (an installed package), it is in
+// `perUserDirectory`, which need not exist yet. Whether a directory can be written is the
+// system's own access check, so for root every directory on a writable file system can.
+QString ChooseSettingsFile(
+    bool besideExecutable, const QString &applicationDirectory, const QString &perUserDirectory);
+
+// Stores the path of user.ini in the settings file, creating the file's directory first: the
+// per-user directory does not exist before the first locate. False when nothing could be stored.
+bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath);
 
 // The user.ini check: the settings file must exist; UserIniPath is then set to its Path entry;
 // the file that names must exist. Every failure counts as "not located" and is not reported.

@@ -4,12 +4,24 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace bindex {
 
 namespace {
+
 QString overrideDirectory;
-}
+
+#ifndef BINDEX_SETTINGS_BESIDE_EXECUTABLE
+#define BINDEX_SETTINGS_BESIDE_EXECUTABLE 1
+#endif
+constexpr bool SettingsBesideExecutable = BINDEX_SETTINGS_BESIDE_EXECUTABLE;
+
+// The program's name, not QCoreApplication::applicationName(): a test program has a name of its
+// own, and the settings must be found in the same place whoever asks.
+const QString ConfigDirectoryName = QStringLiteral("Bindex");
+
+} // namespace
 
 QString ApplicationDirectory()
 {
@@ -23,9 +35,16 @@ void SetApplicationDirectory(const QString &directory)
     overrideDirectory = directory.isEmpty() ? QString() : QDir::toNativeSeparators(directory);
 }
 
+QString PerUserDirectory()
+{
+    // With no organisation name this is the same directory as AppConfigLocation.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir::toNativeSeparators(base + QLatin1Char('/') + ConfigDirectoryName);
+}
+
 QString SettingsFile()
 {
-    return SettingsFilePath(ApplicationDirectory());
+    return ChooseSettingsFile(SettingsBesideExecutable, ApplicationDirectory(), PerUserDirectory());
 }
 
 bool RunUserIniCheck()

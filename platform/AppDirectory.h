@@ -1,6 +1,7 @@
 #pragma once
-// The executable's directory, which holds the settings file. Tests point it at a temporary
-// directory so that nothing is ever written beside a real executable.
+// The executable's directory and the player's own configuration directory, one of which holds the
+// settings file. Tests point the first at a temporary directory so that nothing is ever written
+// beside a real executable, and the second through XDG_CONFIG_HOME.
 
 #include <QString>
 
@@ -12,10 +13,14 @@ QString ApplicationDirectory();
 // Replaces the application directory until called again with an empty string.
 void SetApplicationDirectory(const QString &directory);
 
-// The settings file inside the application directory.
+// Bindex's directory among the player's configuration directories ($XDG_CONFIG_HOME/Bindex or
+// ~/.config/Bindex, %LOCALAPPDATA%\Bindex on Windows), in native form. It may not exist yet.
+QString PerUserDirectory();
+
+// The settings file, as ChooseSettingsFile decides with this build's choice.
 QString SettingsFile();
 
-// The user.ini check against the settings file of the application directory.
+// The user.ini check against SettingsFile().
 bool RunUserIniCheck();
 
 } // namespace bindex

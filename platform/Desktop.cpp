@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QSysInfo>
 #include <QUrl>
 
 namespace bindex {
@@ -112,6 +113,19 @@ void Beep()
         return;
     }
     QApplication::beep();
+}
+
+QString OperatingSystemName()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#else
+    return QSysInfo::kernelType();
+#endif
 }
 
 void EndProgram()

@@ -28,6 +28,10 @@ void OpenLink(const QString &address);
 
 void Beep();
 
+// The name of the operating system the program runs on, as the about window names it: "Windows",
+// "Linux", "macOS", or the kernel's own name elsewhere.
+QString OperatingSystemName();
+
 // Ends the program at once: every window goes with it and no close handler of another window runs.
 void EndProgram();
 

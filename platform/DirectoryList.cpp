@@ -62,6 +62,17 @@ QStringList Chain(const QString &directory)
     return chain;
 }
 
+// The style's folder pictures come in whatever sizes it has, the open one often larger than the
+// closed one; drawn from one pixmap of exactly `size`, every row gets the same picture size.
+QIcon IconOfSize(const QIcon &icon, const QSize &size, qreal ratio)
+{
+    QPixmap pixmap = icon.pixmap(size, ratio);
+    if (pixmap.size() != size * ratio)
+        pixmap = pixmap.scaled(size * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    return QIcon(pixmap);
+}
+
 bool SamePath(const QString &a, const QString &b)
 {
 #ifdef Q_OS_WIN
@@ -78,6 +89,7 @@ DirectoryList::DirectoryList(QWidget *parent)
 {
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    fitIconsToFont();
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openEntry);
     if (!setPath(QDir::currentPath()))
         setPath(QDir::rootPath());
@@ -139,6 +151,23 @@ void DirectoryList::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
 }
 
+void DirectoryList::changeEvent(QEvent *event)
+{
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitIconsToFont();
+        if (!openPath.isEmpty())
+            fill();
+    }
+}
+
+void DirectoryList::fitIconsToFont()
+{
+    // No taller than a line of text, so that the font alone decides how high a row is.
+    const int side = fontMetrics().height();
+    setIconSize(QSize(side, side));
+}
+
 void DirectoryList::openEntry(QListWidgetItem *item)
 {
     if (!item)
@@ -153,8 +182,9 @@ void DirectoryList::openEntry(QListWidgetItem *item)
 void DirectoryList::fill()
 {
     const QString open = QDir::fromNativeSeparators(openPath);
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const qreal ratio = devicePixelRatioF();
+    const QIcon openIcon = IconOfSize(style()->standardIcon(QStyle::SP_DirOpenIcon), iconSize(), ratio);
+    const QIcon closedIcon = IconOfSize(style()->standardIcon(QStyle::SP_DirIcon), iconSize(), ratio);
 
     clear();
     const QStringList chain = Chain(open);

@@ -3,7 +3,7 @@
 // open and indented one step further, then the open directory's subdirectories, sorted by name.
 // Hidden directories are listed too: on Linux the game keeps user.ini below a hidden directory of
 // the home directory. A double-click or Enter opens the chosen entry; typing a name's first
-// letters chooses it.
+// letters chooses it. Every row shows its folder picture at one size, no taller than the text.
 
 #include <QListWidget>
 #include <QString>
@@ -40,8 +40,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void fitIconsToFont();
     void openEntry(QListWidgetItem *item);
     void fill();
 

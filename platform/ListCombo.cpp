@@ -8,8 +8,11 @@ ListCombo::ListCombo(QWidget *parent)
     : QComboBox(parent)
 {
     setEditable(false);
-    // Long lists (146 key names) stay usable without scrolling one line at a time.
+    // Long lists (146 key names) stay usable without scrolling one line at a time, and open 16 rows
+    // high under every style: styles that open the list as a menu around the chosen entry (Fusion,
+    // GTK, macOS) ignore the row limit and fill the screen unless told to open a plain list.
     setMaxVisibleItems(16);
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     // activated() covers every choice the user makes, by mouse or keyboard, including choosing
     // the entry that was already chosen.
     connect(this, &QComboBox::activated, this, &ListCombo::Click);

@@ -1,9 +1,9 @@
 // Draws the program's icon at the fixed sizes of the desktop's icon theme, for desktops that do
 // not draw SVG icons themselves:
 //
-//     bindex_icons <icon.svg> <output directory> <size>...
+//     bindex_icons <icon.svg> <output directory> <icon name> <size>...
 //
-// writes <output directory>/<size>x<size>/apps/bindex.png for each size.
+// writes <output directory>/<size>x<size>/apps/<icon name>.png for each size.
 
 #include <QDir>
 #include <QImage>
@@ -15,8 +15,8 @@
 
 int main(int argc, char *argv[])
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: bindex_icons <icon.svg> <output directory> <size>...\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: bindex_icons <icon.svg> <output directory> <icon name> <size>...\n");
         return 2;
     }
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QDir output(QString::fromLocal8Bit(argv[2]));
-    for (int i = 3; i < argc; ++i) {
+    const QString name = QString::fromLocal8Bit(argv[3]);
+    for (int i = 4; i < argc; ++i) {
         const int size = QString::fromLatin1(argv[i]).toInt();
         if (size <= 0) {
             std::fprintf(stderr, "bindex_icons: not a size: %s\n", argv[i]);
@@ -38,7 +39,7 @@ int main(int argc, char *argv[])
         renderer.render(&painter);
         painter.end();
         if (!output.mkpath(directory)
-            || !image.save(output.filePath(directory + QStringLiteral("/bindex.png")))) {
+            || !image.save(output.filePath(directory + QLatin1Char('/') + name + QStringLiteral(".png")))) {
             std::fprintf(stderr, "bindex_icons: cannot write the %d pixel icon\n", size);
             return 1;
         }

@@ -8,8 +8,25 @@ bash scripts/setup.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 
+# Qt wants a private runtime directory and says so on every start when there is none (as under
+# su, sudo or ssh); give it one of its own for this run.
+runtime_dir=""
+xvfb=""
+cleanup() {
+    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
+    [[ -n "$runtime_dir" ]] && rm -rf "$runtime_dir"
+    true
+}
+trap cleanup EXIT
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/bindex-runtime.XXXXXX")
+    chmod 700 "$runtime_dir"
+    export XDG_RUNTIME_DIR="$runtime_dir"
+fi
+
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
-    exec ./build/bindex
+    ./build/bindex
+    exit
 fi
 
 # No display: start one of our own on the first free number.
@@ -19,7 +36,6 @@ while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
 done
 Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
     [[ -e /tmp/.X11-unix/X$display ]] && break
     sleep 0.1

@@ -17,6 +17,8 @@ bash scripts/format.sh --check || formatted=0
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$jobs"
 ctest --preset test -j "$jobs"
+# The Debian package, built and checked without installing it.
+bash scripts/check-package.sh
 
 if [[ "${1:-}" != --quick ]]; then
     echo "bindex: the whole suite again, under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer"

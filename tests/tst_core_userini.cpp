@@ -1,13 +1,31 @@
-#include "core/UserIni.h"
 #include "TestFiles.h"
+#include "core/UserIni.h"
+
+#include "core/mINIFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace bindex;
 
+namespace {
+
+bool RunningAsRoot()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+} // namespace
 
 class tst_core_userini : public QObject
 {
@@ -78,6 +96,64 @@ private slots:
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/Bindex.ini")));
         QCOMPARE(CheckUserIni(SettingsFilePath(folder)), false);
         QCOMPARE(UserIniPath, QStringLiteral("<before>"));
+    }
+
+    // "beside" is the application directory's settings file, "per-user" the one in the player's
+    // configuration directory.
+    void chooseSettingsFile_data()
+    {
+        QTest::addColumn<bool>("besideExecutable");
+        QTest::addColumn<QString>("applicationDirectory");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("beside, writable directory") << true << "writable"
+                                                    << "beside";
+        // The system's access check lets root write into a read-only directory.
+        QTest::newRow("beside, read-only directory")
+            << true << "read-only" << (RunningAsRoot() ? "beside" : "per-user");
+        QTest::newRow("beside, directory gone") << true << "missing"
+                                                << "per-user";
+        QTest::newRow("beside, a file in the directory's place") << true << "file"
+                                                                 << "per-user";
+        QTest::newRow("per-user, writable directory") << false << "writable"
+                                                      << "per-user";
+        QTest::newRow("per-user, read-only directory") << false << "read-only"
+                                                       << "per-user";
+    }
+    void chooseSettingsFile()
+    {
+        QFETCH(bool, besideExecutable);
+        QFETCH(QString, applicationDirectory);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString application = root.filePath(applicationDirectory);
+        if (applicationDirectory == QLatin1String("file"))
+            QVERIFY(writeAll(application, "x"));
+        else if (applicationDirectory != QLatin1String("missing"))
+            QVERIFY(QDir().mkpath(application));
+        if (applicationDirectory == QLatin1String("read-only"))
+            QVERIFY(QFile::setPermissions(application, QFile::ReadOwner | QFile::ExeOwner));
+        const QString perUser = root.filePath(QStringLiteral("config/Bindex"));
+
+        const QString chosen = ChooseSettingsFile(besideExecutable, application, perUser);
+        QFile::setPermissions(application, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(chosen, SettingsFilePath(expected == QLatin1String("beside") ? application : perUser));
+        // Deciding creates nothing.
+        QVERIFY(!QFileInfo::exists(perUser));
+    }
+
+    void storeUserIniPath_createsPerUserDirectory()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString settings = SettingsFilePath(root.filePath(QStringLiteral("config/Bindex")));
+        QVERIFY(StoreUserIniPath(settings, QStringLiteral("/games/System/user.ini")));
+        QCOMPARE(ReadIniValue(SettingsSection, SettingsEntry, QString(), settings),
+            QStringLiteral("/games/System/user.ini"));
+
+        QVERIFY(writeAll(root.filePath(QStringLiteral("plain")), "x"));
+        const QString blocked = SettingsFilePath(root.filePath(QStringLiteral("plain/Bindex")));
+        QVERIFY(!StoreUserIniPath(blocked, QStringLiteral("/games/System/user.ini")));
     }
 
     void check_settingsDeletedAfterSuccess_keepsOldPath()

@@ -108,7 +108,22 @@ private slots:
                 "example: C:/Program Files/America's Army/System"));
         QCOMPARE(dialog->txtFileName->text(), QStringLiteral("user.ini"));
         QVERIFY(dialog->txtFileName->isReadOnly());
+        QCOMPARE(dialog->cmdOK->text(), QStringLiteral("&OK"));
+        QCOMPARE(dialog->cmdCancel->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(dialog->cmdGameFolder->text(), QStringLiteral("&Game folder"));
+        QCOMPARE(dialog->dir1->path(), native(QDir::currentPath()));
+        QCOMPARE(QApplication::focusWidget(), dialog->drv1);
         QVERIFY(!dialog->isModal());
+
+        const QList<QWidget *> expected = { dialog->dir1, dialog->cmdOK, dialog->cmdCancel,
+            dialog->txtFileName, dialog->cmdGameFolder, dialog->drv1 };
+        for (QWidget *next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        // Every control lies inside the window, the buttons included.
+        for (QWidget *control : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
     }
 
     void fileMenuPathTwice_bringsTheOneDialogToTheFront()
@@ -189,29 +204,123 @@ private slots:
 
     // A settings file that cannot be written must not pass for a stored path. As root, only a path
     // that cannot exist makes the write fail: a directory below a file, or a directory in its place.
+    // An application directory that cannot be written sends the settings to the player's
+    // configuration directory, so that one is blocked too.
     void ok_settingsFileNotWritable_saysSoAndStaysOpen_data()
     {
         QTest::addColumn<QString>("applicationDirectory");
         QTest::addColumn<bool>("directoryInPlace");
-        QTest::newRow("application directory below a file")
-            << m_dir.filePath(QStringLiteral("plain.txt/app")) << false;
-        QTest::newRow("directory named Bindex.ini") << m_dir.filePath(QStringLiteral("blocked")) << true;
+        QTest::addColumn<QString>("settingsFile");
+        QTest::newRow("application and configuration directories below a file")
+            << m_dir.filePath(QStringLiteral("plain.txt/app")) << false
+            << native(m_dir.filePath(QStringLiteral("plain.txt/config/Bindex/Bindex.ini")));
+        QTest::newRow("directory named Bindex.ini")
+            << m_dir.filePath(QStringLiteral("blocked")) << true
+            << native(m_dir.filePath(QStringLiteral("blocked/Bindex.ini")));
     }
     void ok_settingsFileNotWritable_saysSoAndStaysOpen()
     {
         QFETCH(QString, applicationDirectory);
         QFETCH(bool, directoryInPlace);
+        QFETCH(QString, settingsFile);
         QVERIFY(writeAll(m_dir.filePath(QStringLiteral("plain.txt")), "x"));
         if (directoryInPlace)
             QVERIFY(QDir().mkpath(applicationDirectory + QStringLiteral("/Bindex.ini")));
         SetApplicationDirectory(applicationDirectory);
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("plain.txt/config"))));
 
         DesktopRecorder desktop;
         clickOK(openAt(gameDir()));
+        qputenv("XDG_CONFIG_HOME", configHome);
         QCOMPARE(desktop.messages,
-            (QList<ShownMessage> { { QStringLiteral("The settings file ") + SettingsFile()
+            (QList<ShownMessage> { { QStringLiteral("The settings file ") + settingsFile
                     + QStringLiteral(" could not be written."),
                 MessageStyle::Critical, QStringLiteral("Error") } }));
+        QVERIFY(m_dialog && m_dialog->isVisible());
+    }
+
+    // An installed program cannot write beside itself; the choice lands in the player's
+    // configuration directory, created for it, and the main window's next check finds it there.
+    void ok_applicationDirectoryNotWritable_storesInConfigurationDirectory()
+    {
+        QVERIFY(writeAll(m_dir.filePath(QStringLiteral("plain.txt")), "x"));
+        SetApplicationDirectory(m_dir.filePath(QStringLiteral("plain.txt/bin")));
+        const QString configHome = m_dir.filePath(QStringLiteral("home/.config"));
+        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+
+        DesktopRecorder desktop;
+        clickOK(openAt(gameDir()));
+        QVERIFY(desktop.messages.isEmpty());
+        QVERIFY(m_dialog.isNull());
+        const QString settings = native(configHome + QStringLiteral("/Bindex/Bindex.ini"));
+        QCOMPARE(SettingsFile(), settings);
+        QCOMPARE(ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), settings),
+            native(gameDir()) + QDir::separator() + QStringLiteral("user.ini"));
+        QVERIFY(RunUserIniCheck());
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+    }
+
+    // Directories are made below a fake home directory ("~") and a fake Wine prefix ("prefix");
+    // "" as the expected folder means none is found: a beep, and the lists stay where they were.
+    void gameFolder_data()
+    {
+        QTest::addColumn<QStringList>("directories");
+        QTest::addColumn<bool>("winePrefixSet");
+        QTest::addColumn<QString>("expected");
+        const QString wineGame = QStringLiteral("drive_c/Program Files/America's Army/System");
+        const QString wineGame64 = QStringLiteral("drive_c/Program Files (x86)/America's Army/System");
+        QTest::newRow("Linux port before Wine")
+            << QStringList { "~/.armyops/System", "~/.wine/" + wineGame } << true << "~/.armyops/System";
+        QTest::newRow("WINEPREFIX before ~/.wine")
+            << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame } << true << "prefix/" + wineGame;
+        QTest::newRow("WINEPREFIX, 32-bit folder on a 64-bit prefix")
+            << QStringList { "prefix/" + wineGame64 } << true << "prefix/" + wineGame64;
+        QTest::newRow("WINEPREFIX without the game, ~/.wine with it")
+            << QStringList { "prefix/drive_c", "~/.wine/" + wineGame64 } << true << "~/.wine/" + wineGame64;
+        QTest::newRow("WINEPREFIX not set")
+            << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame } << false << "~/.wine/" + wineGame;
+        QTest::newRow("game folder not installed")
+            << QStringList { "~/.armyops", "~/.wine/drive_c/Program Files" } << true << "";
+    }
+    void gameFolder()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the Windows program folders come from the system, not from a home directory");
+#endif
+        QFETCH(QStringList, directories);
+        QFETCH(bool, winePrefixSet);
+        QFETCH(QString, expected);
+        QTemporaryDir fake;
+        QVERIFY(fake.isValid());
+        auto place = [&fake](QString path) {
+            return QDir::cleanPath(fake.filePath(path.replace(QLatin1Char('~'), QLatin1String("home"))));
+        };
+        for (const QString &directory : directories)
+            QVERIFY(QDir().mkpath(place(directory)));
+        QVERIFY(QDir().mkpath(place(QStringLiteral("~"))));
+        const QByteArray home = qgetenv("HOME"), winePrefix = qgetenv("WINEPREFIX");
+        qputenv("HOME", QFile::encodeName(place(QStringLiteral("~"))));
+        if (winePrefixSet)
+            qputenv("WINEPREFIX", QFile::encodeName(place(QStringLiteral("prefix"))));
+        else
+            qunsetenv("WINEPREFIX");
+
+        frmFile *dialog = openAt(emptyDir());
+        DesktopRecorder desktop;
+        QTest::mouseClick(dialog->cmdGameFolder, Qt::LeftButton);
+        qputenv("HOME", home);
+        if (winePrefix.isNull())
+            qunsetenv("WINEPREFIX");
+        else
+            qputenv("WINEPREFIX", winePrefix);
+
+        QCOMPARE(dialog->dir1->path(), native(expected.isEmpty() ? emptyDir() : place(expected)));
+        QCOMPARE(desktop.beeps, expected.isEmpty() ? 1 : 0);
+        QCOMPARE(
+            dialog->drv1->currentIndex(), DriveIndexForPath(dialog->drv1->drives(), dialog->dir1->path()));
+        QVERIFY(desktop.messages.isEmpty());
         QVERIFY(m_dialog && m_dialog->isVisible());
     }
 

@@ -23,6 +23,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 
@@ -656,17 +659,86 @@ private slots:
                 "&Links", "-", "&About" }));
     }
 
-    void toolTip_showsBindingAsPlainText()
+    // The tooltip reads as the stored line, character for character, and a line too long for one
+    // row breaks only after a "|", never inside a command.
+    void toolTip_showsBindingLineExactly_data()
     {
-        locate("[Engine.Input]\nA=Teamsay <b>go</b>\n");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("markup") << QByteArray("Teamsay <b>go</b> &amp; 3 > 2");
+        QTest::newRow("runs of blanks") << QByteArray("Say  two   blanks|CommoSendMessage 2");
+        QTest::newRow("long line") << QByteArray(
+            "Fire|CommoHand|CommoSendMessage 2|Teamsay follow-me now|Jump|Duck|SwitchWeapon 3|Say on/off");
+    }
+    void toolTip_showsBindingLineExactly()
+    {
+        QFETCH(QByteArray, line);
+        locate("[Engine.Input]\nA=" + line + "\n");
         QVERIFY(showWindow());
         QLabel *label = key("lblA");
-        QCOMPARE(label->toolTip(), QStringLiteral("Teamsay <b>go</b>"));
+        QCOMPARE(label->toolTip(), QString::fromLatin1(line));
         QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(label->rect().center()));
         QApplication::sendEvent(label, &help);
         QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY(QToolTip::text().contains(QLatin1String("&lt;b&gt;go&lt;/b&gt;")));
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
         QToolTip::hideText();
+        QString text = shown.toPlainText();
+        text.remove(QChar(0x2060));
+        QCOMPARE(text, QString::fromLatin1(line));
+
+        shown.setTextWidth(400);
+        shown.size();
+        const QTextBlock block = shown.firstBlock();
+        QTextLayout *layout = block.layout();
+        if (line.size() > 80)
+            QVERIFY(layout->lineCount() > 1);
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine row = layout->lineAt(i);
+            const QString rowText = block.text().mid(row.textStart(), row.textLength()).trimmed();
+            QVERIFY2(rowText.endsWith(QLatin1Char('|')), qPrintable(rowText));
+        }
+    }
+
+    // A long path (common under Wine) keeps the status line one line high: the text stays the whole
+    // sentence, the painting cuts the path, and the tooltip shows the sentence whole.
+    void statusLine_longPathStaysOneLine()
+    {
+        QString folder = dir->path();
+        for (const char *part : { "drive_c", "Program Files (x86)", "America's Army", "System", "Profiles",
+                 "Some Player Name", "Backup Copy Of The Game Settings" })
+            folder += QLatin1Char('/') + QLatin1String(part);
+        QVERIFY(QDir().mkpath(folder));
+        userIni = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("user.ini")));
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        QLabel *status = window->lblError;
+        QCOMPARE(status->text(), LocatedText + userIni);
+        QCOMPARE(status->toolTip(), status->text());
+        QVERIFY(!status->wordWrap());
+
+        // Black text on the grey window: every dark pixel lies within one line of text, and the cut
+        // line still spans almost the whole width.
+        const QImage image = status->grab().toImage();
+        int top = image.height(), bottom = -1, left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 64) {
+                    top = qMin(top, y), bottom = qMax(bottom, y);
+                    left = qMin(left, x), right = qMax(right, x);
+                }
+            }
+        }
+        QVERIFY(bottom >= 0);
+        QVERIFY(bottom - top < status->fontMetrics().height());
+        QVERIFY2(
+            right - left > image.width() * 9 / 10, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+
+        // A path that fits needs no tooltip.
+        userIni = QDir::toNativeSeparators(QDir(dir->path()).filePath(QStringLiteral("user.ini")));
+        locate("[Engine.Input]\n");
+        window->mnuFileRefresh->trigger();
+        QCOMPARE(status->text(), LocatedText + userIni);
+        QCOMPARE(status->toolTip(), QString());
     }
 
     // Renders the window with a few keys bound, for the README's picture.

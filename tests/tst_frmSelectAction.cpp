@@ -579,6 +579,49 @@ private slots:
         QCOMPARE(profile.bytes(), UserIni("F=Jump"));
     }
 
+    // Enter in a field must not save the binding, also once OK has had the focus and passed it on
+    // (an auto-default button would have stayed the default).
+    void enter_inAFieldWritesNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("okFocusedBefore");
+        QTest::newRow("key list") << QStringLiteral("cboKey") << false;
+        QTest::newRow("action list") << QStringLiteral("cboActions") << false;
+        QTest::newRow("text list after OK had the focus") << QStringLiteral("cboText") << true;
+        QTest::newRow("radio box after OK had the focus") << QStringLiteral("chkRadio") << true;
+    }
+    void enter_inAFieldWritesNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, okFocusedBefore);
+        Profile profile(UserIni("F=Jump"));
+        bool stayedOpen = false;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *e) {
+            Combo(e, "cboActions")->setText(QStringLiteral("Fire"));
+            if (okFocusedBefore)
+                Button(e, "cmdOK")->setFocus(Qt::TabFocusReason);
+            auto *target = e->findChild<QWidget *>(field);
+            target->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+            stayedOpen = e->isVisible();
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(profile.bytes(), UserIni("F=Jump"));
+    }
+
+    // The check box stands on the window's grey, not on a lighter patch of its own.
+    void radioBox_onTheWindowGrey()
+    {
+        Profile profile(UserIni());
+        RunEditor(QString(), [](frmSelectAction *e) {
+            QCheckBox *radio = Radio(e);
+            const QImage image = radio->grab().toImage();
+            QCOMPARE(QColor(image.pixel(image.width() - 1, 0)), QColor(0x80, 0x80, 0x80));
+            QCOMPARE(QColor(image.pixel(image.width() - 1, image.height() - 1)), QColor(0x80, 0x80, 0x80));
+        });
+    }
+
     void keyboardAlone_bindsAKey()
     {
         Profile profile(UserIni());
@@ -596,6 +639,11 @@ private slots:
                 tab();
                 tab();
                 type(QStringLiteral("st"));
+                // Enter in a list saves nothing; Enter on OK does.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QVERIFY(e->isVisible());
+                while (QApplication::focusWidget() != Button(e, "cmdOK"))
+                    tab();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             },
             editor);

@@ -305,6 +305,19 @@ private slots:
         }
     }
 
+    void about_requirementsNameThisSystem()
+    {
+        frmAbout about;
+        const QString requirements = about.findChild<QLabel *>(QStringLiteral("Label2"))->text();
+#if defined(Q_OS_WIN)
+        QCOMPARE(requirements, QStringLiteral("Requirements: Windows Operating System and America's Army."));
+#elif defined(Q_OS_LINUX)
+        QCOMPARE(requirements, QStringLiteral("Requirements: Linux Operating System and America's Army."));
+#else
+        QVERIFY(requirements.endsWith(QLatin1String(" Operating System and America's Army.")));
+#endif
+    }
+
     void splash_creditShowsThreeLines()
     {
         std::unique_ptr<QWidget> splash = MakeWindow(QStringLiteral("frmSplash"));

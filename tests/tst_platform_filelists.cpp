@@ -1,15 +1,23 @@
+#include "TestFiles.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
-#include "TestFiles.h"
+
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace bindex;
 
@@ -161,6 +169,52 @@ private slots:
         // The open directory is the chosen entry, as the list opens.
         QCOMPARE(list.currentRow(), chain.size() - 1);
         QCOMPARE(DirectoryList::entryPath(list.item(0)), native(QDir::rootPath()));
+    }
+
+    // At the locate dialog's size and font, under each style: every icon is drawn at one size no
+    // taller than the text, every row is as high as the text needs, and names that fit need no
+    // horizontal scroll bar.
+    void directoryList_rowsFitTheFont_data()
+    {
+        QTest::addColumn<QString>("styleName");
+        for (const QString &key : QStyleFactory::keys())
+            QTest::newRow(qPrintable(key)) << key;
+    }
+    void directoryList_rowsFitTheFont()
+    {
+        QFETCH(QString, styleName);
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        QTemporaryDir shallow(QDir::tempPath() + QStringLiteral("/dl-XXXXXX"));
+        QVERIFY(shallow.isValid());
+        for (const char *sub :
+            { "System", "Maps", "Textures", "Sounds", "Music", "Help", "Logs", "Web", "Cache" })
+            QVERIFY(QDir(shallow.path()).mkpath(QLatin1String(sub)));
+
+        DirectoryList list;
+        list.setStyle(style.get());
+        list.setFont(WindowFont(QStringLiteral("MS Sans Serif"), 8.25));
+        list.resize(TwipsSize(3135, 2115));
+        QVERIFY(list.setPath(shallow.path()));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+        const QFontMetrics metrics(list.font());
+        QVERIFY2(list.iconSize().height() <= metrics.height(),
+            qPrintable(QString::number(list.iconSize().height())));
+        int rowHeight = -1, widest = 0;
+        for (int i = 0; i < list.count(); ++i) {
+            QListWidgetItem *entry = list.item(i);
+            QCOMPARE(entry->icon().actualSize(list.iconSize()), list.iconSize());
+            const QRect row = list.visualItemRect(entry);
+            if (rowHeight < 0)
+                rowHeight = row.height();
+            QCOMPARE(row.height(), rowHeight);
+            widest = qMax(widest, list.sizeHintForIndex(list.model()->index(i, 0)).width());
+        }
+        QVERIFY(rowHeight >= metrics.height());
+        QVERIFY2(rowHeight <= metrics.height() + 4, qPrintable(QString::number(rowHeight)));
+        QVERIFY(widest <= list.viewport()->width());
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
     }
 
     void directoryList_pathEndsInSeparatorOnlyAtRoot_data()

@@ -1,7 +1,12 @@
 #include "platform/ListCombo.h"
 
+#include <QAbstractItemView>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+
+#include <memory>
 
 using namespace bindex;
 
@@ -16,6 +21,40 @@ class tst_platform_listcombo : public QObject
     }
 
 private slots:
+    // Under every style a long list opens 16 rows high, not as high as the screen.
+    void longList_opensSixteenRowsHigh_data()
+    {
+        QTest::addColumn<QString>("styleName");
+        for (const QString &key : QStyleFactory::keys())
+            QTest::newRow(qPrintable(key)) << key;
+    }
+    void longList_opensSixteenRowsHigh()
+    {
+        QFETCH(QString, styleName);
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        ListCombo box;
+        box.setStyle(style.get());
+        QStringList many;
+        for (int i = 0; i < 146; ++i)
+            many << QStringLiteral("Key%1").arg(i, 3, 10, QLatin1Char('0'));
+        box.setEntries(many, true);
+        box.setListIndex(70);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.showPopup();
+        QAbstractItemView *list = box.view();
+        QTRY_VERIFY(list->isVisible());
+        int shown = 0;
+        for (int row = 0; row < box.count(); ++row) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            if (rect.isValid() && list->viewport()->rect().intersects(rect))
+                ++shown;
+        }
+        box.hidePopup();
+        QVERIFY2(shown <= 16, qPrintable(QString::number(shown)));
+        QVERIFY2(shown >= 15, qPrintable(QString::number(shown)));
+    }
+
     void setEntries_putsEmptyEntryFirstAndChoosesNothing()
     {
         ListCombo box;

@@ -180,6 +180,11 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
+QString ClickLabel::toolTipText() const
+{
+    return Qt::convertFromPlainText(toolTip(), Qt::WhiteSpaceNormal);
+}
+
 bool ClickLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
@@ -188,8 +193,7 @@ bool ClickLabel::event(QEvent *event)
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), this);
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), toolTipText(), this);
         }
         return true;
     }

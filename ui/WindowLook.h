@@ -82,6 +82,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    // The rich text a tooltip shows for toolTip(); plain text by default.
+    virtual QString toolTipText() const;
 
 private:
     bool clickable() const;

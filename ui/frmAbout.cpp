@@ -1,5 +1,6 @@
 #include "ui/frmAbout.h"
 
+#include "platform/Desktop.h"
 #include "platform/Twips.h"
 #include "ui/Links.h"
 #include "ui/WindowLook.h"
@@ -40,7 +41,8 @@ frmAbout::frmAbout(QWidget *parent)
     lblPP = AddLinkLabel(
         this, QStringLiteral("lblPP"), SiteAddress(Site::Donations), TwipsRect(1920, 2880, 1335, 255));
     Label2 = AddLabel(this, QStringLiteral("Label2"),
-        QStringLiteral("Requirements: Windows Operating System and America's Army."),
+        QStringLiteral("Requirements: ") + OperatingSystemName()
+            + QStringLiteral(" Operating System and America's Army."),
         TwipsRect(120, 3240, 4935, 255), Qt::AlignHCenter);
     Line1 = new QWidget(this);
     Line1->setObjectName(QStringLiteral("Line1"));

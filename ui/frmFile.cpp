@@ -1,14 +1,17 @@
 #include "ui/frmFile.h"
 
 #include "core/FileDialogRules.h"
+#include "core/GameFolders.h"
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
+#include "platform/DriveList.h"
+#include "platform/Twips.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 using namespace bindex;
 
@@ -23,6 +26,27 @@ frmFile::frmFile(QWidget *parent)
 {
     txtFileName->setText(UserIniFileName);
     txtFileName->setReadOnly(true);
+
+    cmdGameFolder = new QPushButton(QStringLiteral("&Game folder"), this);
+    cmdGameFolder->setObjectName(QStringLiteral("cmdGameFolder"));
+    cmdGameFolder->setGeometry(TwipsRect(120, 3960, 1335, 375));
+    // Like the other buttons, pressed by Enter only while it has the focus.
+    cmdGameFolder->setAutoDefault(false);
+    setTabOrder(txtFileName, cmdGameFolder);
+    connect(cmdGameFolder, &QPushButton::clicked, this, &frmFile::cmdGameFolder_Click);
+}
+
+void frmFile::cmdGameFolder_Click()
+{
+    const QString folder = FindGameFolder(GameFolderBasesOfThisSystem());
+    if (folder.isEmpty() || !dir1->setPath(folder)) {
+        Beep();
+        return;
+    }
+    // The drive list follows without a Change: the directory list is already where it should be.
+    const int drive = DriveIndexForPath(drv1->drives(), dir1->path());
+    if (drive >= 0)
+        drv1->setCurrentIndex(drive);
 }
 
 frmFile *frmFile::ShowModeless(QWidget *owner)
@@ -49,7 +73,7 @@ void frmFile::cmdOK_Click()
     // A write that fails would otherwise close the dialog as if the path were stored, and the main
     // window would stay "not located" without a word why.
     const QString settingsFile = SettingsFile();
-    if (!WriteIniValue(SettingsSection, SettingsEntry, LocatedUserIniPath(directory), settingsFile)) {
+    if (!StoreUserIniPath(settingsFile, LocatedUserIniPath(directory))) {
         MsgBox(SettingsNotWrittenMessage(settingsFile), MessageStyle::Critical, ErrorTitle);
         return;
     }

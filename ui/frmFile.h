@@ -1,7 +1,7 @@
 #pragma once
 // The locate dialog: the user picks the drive and directory that hold user.ini, and OK records its
-// full path in the settings file. Nothing else writes the settings file; the main window reads it
-// again when it is active once more.
+// full path in the settings file; Game folder moves the lists to where the game usually is. Nothing else
+// writes the settings file; the main window reads it again when it is active once more.
 
 #include "ui/FileDialogForm.h"
 
@@ -15,5 +15,9 @@ public:
 
     static frmFile *ShowModeless(QWidget *owner);
 
+    // Moves both lists to the first of the game's usual folders that exists; beeps when none does.
+    void cmdGameFolder_Click();
     void cmdOK_Click() override;
+
+    QPushButton *cmdGameFolder;
 };

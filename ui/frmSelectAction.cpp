@@ -12,6 +12,8 @@
 #include "ui/WindowLook.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -111,6 +113,9 @@ frmSelectAction::frmSelectAction(QWidget *parent)
     chkRadio->setAccessibleName(QStringLiteral("Return to Radio"));
     chkRadio->setToolTip(QStringLiteral("Check this box to return to Radio"));
     chkRadio->setGeometry(TwipsRect(3600, 2040, 735, 255));
+    // A button fills with the Button colour, a light patch on the grey window; the box stands on the
+    // window's own grey.
+    chkRadio->setBackgroundRole(QPalette::Window);
     chkRadio->setAutoFillBackground(true);
 
     txtText = new QPlainTextEdit(this);
@@ -131,8 +136,11 @@ frmSelectAction::frmSelectAction(QWidget *parent)
     cmdOK = button(QStringLiteral("&OK"), "cmdOK", 1560);
     cmdClear = button(QStringLiteral("C&lear"), "cmdClear", 2520);
     cmdCancel = button(QStringLiteral("&Cancel"), "cmdCancel", 3480);
-    // Enter in a list field confirms the binding; Escape cancels it (QDialog::reject closes).
-    cmdOK->setDefault(true);
+    // No default button: Enter in a list must not save the binding. An auto-default button would
+    // become the default once it had the focus and stay so, so Enter presses only the focused
+    // button (keyPressEvent). Escape still cancels (QDialog::reject closes).
+    for (QPushButton *b : { cmdOK, cmdClear, cmdCancel })
+        b->setAutoDefault(false);
 
     struct Caption
     {
@@ -179,6 +187,17 @@ frmSelectAction::frmSelectAction(const QString &keyName, QWidget *parent)
     : frmSelectAction(parent)
 {
     cboKey->setText(keyName);
+}
+
+void frmSelectAction::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && focused->isEnabled())
+            focused->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmSelectAction::Form_Activate()

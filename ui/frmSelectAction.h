@@ -8,6 +8,7 @@
 #include <array>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,7 +21,7 @@ class FormEvents;
 // from File > Key Binds. Choosing a key (the one it is opened on included) loads the key's stored binding
 // into the fields; the activation checks afresh that user.ini can be found, closes the window silently when
 // it cannot, and loads again. OK writes the composed line into user.ini and closes the window; Clear and
-// Cancel write nothing.
+// Cancel write nothing. No button is the default: Enter presses only a button that has the focus.
 class frmSelectAction : public QDialog
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     // and its stored binding loaded before the window is shown. A name the list does not hold
     // leaves it on the empty entry.
     frmSelectAction(const QString &keyName, QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Form_Activate();

@@ -1,13 +1,104 @@
 #include "ui/frmSplash.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
+
+#include <cstdio>
+
+namespace {
+
+enum ExitCode { Success = 0, NoDisplay = 1, UsageError = 2 };
+
+// Options that Qt takes out of the command line itself when the application object is built. The
+// parser is told of them, so that it calls none of them unknown and takes their values with them.
+constexpr const char *QtOptionsWithValue[]
+    = { "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+          "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet" };
+constexpr const char *QtFlags[] = { "reverse", "widgetcount", "testability" };
+
+void Print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// On X11 and Wayland desktops Qt aborts without a display; a plain sentence helps more.
+bool DisplayAvailable(const QCommandLineParser &parser)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return parser.isSet(QStringLiteral("platform")) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    Q_UNUSED(parser);
+    return true;
+#endif
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Bindex"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("bindex"));
+    QApplication::setApplicationVersion(QStringLiteral(BINDEX_VERSION));
+
+    // The command line is read before the application object exists: --help and --version need
+    // no display, and without one the application object could not be built.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Edits the key bindings of America's Army in its user.ini.\n"
+                       "Qt's own options, such as -platform and -style, are accepted too."));
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
+        QStringLiteral("Displays help on command line options."));
+    const QCommandLineOption version(
+        { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const char *name : QtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : QtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString programName
+        = arguments.isEmpty() ? QStringLiteral("bindex") : QFileInfo(arguments[0]).fileName();
+    // Without an application object the parser may not know what the program is called.
+    QString usage = parser.helpText();
+    usage.replace(QStringLiteral("<executable_name>"), programName);
+
+    if (!parser.parse(arguments)) {
+        Print(stderr, programName + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') + usage);
+        return UsageError;
+    }
+    if (parser.isSet(help)) {
+        Print(stdout, usage);
+        return Success;
+    }
+    if (parser.isSet(version)) {
+        Print(stdout,
+            QApplication::applicationName() + QLatin1Char(' ') + QApplication::applicationVersion()
+                + QLatin1Char('\n'));
+        return Success;
+    }
+    if (!DisplayAvailable(parser)) {
+        Print(stderr,
+            QStringLiteral(
+                "bindex: no display found; set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n"));
+        return NoDisplay;
+    }
+
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(BINDEX_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/bindex.svg")));
     // The program ends when its main window says so, not when the splash window closes.
     QApplication::setQuitOnLastWindowClosed(false);

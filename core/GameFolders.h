@@ -1,0 +1,31 @@
+#pragma once
+// Where the game may keep its System directory, the one that holds user.ini: the places the
+// locate dialog's Game folder button tries, in order. The table is data; the bases it starts from
+// come from the home directory and the environment, so that a test can stand in its own.
+
+#include <QString>
+#include <QStringList>
+
+namespace bindex {
+
+// The directories the candidates start from; an empty base stands for a place this system does
+// not have, and its rows are left out.
+struct GameFolderBases
+{
+    QString home; // the Linux port and the default Wine prefix live here
+    QString winePrefix; // $WINEPREFIX
+    QString programFiles; // %ProgramFiles%
+    QString programFilesX86; // %ProgramFiles(x86)%
+};
+
+// This system's bases: on Windows the two program folders, elsewhere the home directory and
+// $WINEPREFIX.
+GameFolderBases GameFolderBasesOfThisSystem();
+
+// Every candidate of the table with a base, in the order they are tried, in native form.
+QStringList GameFolderCandidates(const GameFolderBases &bases);
+
+// The first candidate that is a directory; "" when none is.
+QString FindGameFolder(const GameFolderBases &bases);
+
+} // namespace bindex

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it without installing it: unpacked into a temporary
+# directory, its file list, control fields, stripped program, desktop entry and AppStream metadata
+# are checked, and the unpacked program answers --version and, started on a virtual X display,
+# prints nothing and has the window class its desktop entry names.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+deb=$(bash scripts/package.sh | tail -n 1)
+id=$(sed -n 's/^set(BINDEX_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
+[[ -n "$id" ]] || { echo "bindex package: no application ID in CMakeLists.txt" >&2; exit 1; }
+root=$(mktemp -d)
+xvfb=""
+bindex=""
+cleanup() {
+    [[ -n "$bindex" ]] && kill "$bindex" 2>/dev/null
+    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
+    rm -rf "$root"
+    true
+}
+trap cleanup EXIT
+fail() {
+    echo "bindex package: $*" >&2
+    exit 1
+}
+
+dpkg-deb -x "$deb" "$root/unpacked"
+files=$(cd "$root/unpacked" && find . -type f | sort)
+expected=$(
+    {
+        echo ./usr/bin/bindex
+        echo ./usr/share/applications/$id.desktop
+        echo ./usr/share/doc/bindex/copyright
+        for size in 16 22 24 32 48 64 128 256; do
+            echo ./usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+        done
+        echo ./usr/share/icons/hicolor/scalable/apps/$id.svg
+        echo ./usr/share/metainfo/$id.metainfo.xml
+    } | sort
+)
+[[ "$files" == "$expected" ]] || fail "unexpected file list:"$'\n'"$(diff <(echo "$expected") <(echo "$files"))"
+
+[[ $(dpkg-deb -f "$deb" Package) == bindex ]] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ "$depends" == *libqt6widgets6* ]] || fail "Depends lacks the Qt libraries: $depends"
+version=$(dpkg-deb -f "$deb" Version)
+program="$root/unpacked/usr/bin/bindex"
+file "$program" | grep -q ", stripped" || fail "the program is not stripped"
+
+entry="$root/unpacked/usr/share/applications/$id.desktop"
+desktop-file-validate "$entry" || fail "desktop entry does not validate"
+for line in Exec=bindex TryExec=bindex Icon=$id StartupWMClass=Bindex; do
+    grep -qx "$line" "$entry" || fail "desktop entry lacks $line"
+done
+appstreamcli validate --no-net "$root/unpacked/usr/share/metainfo/$id.metainfo.xml" >/dev/null \
+    || fail "AppStream metadata does not validate"
+
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version)
+[[ "$answer" == "Bindex $version" ]] || fail "--version says '$answer', the package is $version"
+
+# A start on a display of our own, with a home of its own: nothing on stdout or stderr, and the
+# window's class is the entry's StartupWMClass.
+display=99
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    sleep 0.1
+done
+mkdir -m 700 "$root/runtime" "$root/home"
+DISPLAY=":$display" HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_RUNTIME_DIR="$root/runtime" \
+    "$program" >"$root/out" 2>&1 &
+bindex=$!
+class=""
+for _ in $(seq 100); do
+    for window in $(DISPLAY=":$display" xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
+        class=$(DISPLAY=":$display" xprop -id "$window" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p')
+        [[ -n "$class" ]] && break 2
+    done
+    sleep 0.1
+done
+[[ "$class" == '"bindex", "Bindex"' ]] || fail "window class is '$class', the entry says StartupWMClass=Bindex"
+kill "$bindex"
+wait "$bindex" 2>/dev/null || true
+bindex=""
+[[ ! -s "$root/out" ]] || fail "the start printed: $(cat "$root/out")"
+echo "bindex package: $(basename "$deb") checked"

@@ -1,0 +1,64 @@
+// The program's command line, through the built executable, with no display at all: --help and
+// --version must answer without one, everything else must fail with a clear message and code.
+
+#include <QProcess>
+#include <QTest>
+
+class tst_commandline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // An expected output ending in "..." only has to start with what comes before.
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString version = QStringLiteral("Bindex " BINDEX_VERSION "\n");
+        QTest::newRow("--help") << QStringList { "--help" } << 0 << "Usage: bindex [options]\n..."
+                                << "";
+        QTest::newRow("-h") << QStringList { "-h" } << 0 << "Usage: bindex [options]\n..."
+                            << "";
+        QTest::newRow("--version") << QStringList { "--version" } << 0 << version << "";
+        QTest::newRow("Qt's options beside --version")
+            << QStringList { "-platform", "offscreen", "-style", "Fusion", "-reverse", "--version" } << 0
+            << version << "";
+        QTest::newRow("unknown option") << QStringList { "--bogus" } << 2 << ""
+                                        << "bindex: Unknown option 'bogus'.\nUsage: bindex [options]\n...";
+        QTest::newRow("Qt's option without its value")
+            << QStringList { "-style" } << 2 << ""
+            << "bindex: Missing value after '-style'.\nUsage: bindex...";
+        QTest::newRow("no display")
+            << QStringList {} << 1 << ""
+            << "bindex: no display found; set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n";
+    }
+    void options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            environment.remove(QString::fromLatin1(name));
+        QProcess bindex;
+        bindex.setProcessEnvironment(environment);
+        bindex.start(QStringLiteral(BINDEX_BINARY_DIR "/bindex"), arguments);
+        QVERIFY2(bindex.waitForFinished(60000), qPrintable(bindex.errorString()));
+        QCOMPARE(bindex.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(bindex.exitCode(), exitCode);
+        auto matches = [](const QByteArray &output, const QString &expected) {
+            const QString text = QString::fromLocal8Bit(output);
+            if (expected.endsWith(QLatin1String("...")))
+                return text.startsWith(expected.chopped(3));
+            return text == expected;
+        };
+        QVERIFY2(matches(bindex.readAllStandardOutput(), out), qPrintable(out));
+        QVERIFY2(matches(bindex.readAllStandardError(), err), qPrintable(err));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_commandline)
+#include "tst_commandline.moc"
