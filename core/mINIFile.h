@@ -39,6 +39,9 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
 class IniSnapshot
 {
 public:
+    // What a snapshot knows of one section's entries; the reader's own.
+    struct Entries;
+
     // The entries of one section, found once for many lookups. Valid while its snapshot lives; a
     // section that is not in the file finds nothing.
     class Section
@@ -48,7 +51,7 @@ public:
 
     private:
         friend class IniSnapshot;
-        const void *m_entries = nullptr;
+        const Entries *m_entries = nullptr;
     };
 
     IniSnapshot();
@@ -61,7 +64,6 @@ public:
     static IniSnapshot fromBytes(const QByteArray &bytes);
 
     Section section(QAnyStringView name) const;
-    QString value(QAnyStringView section, QAnyStringView key) const;
 
 private:
     struct Data;
