@@ -1,9 +1,9 @@
 #pragma once
 // Timing the two sides of a ratio together. On a shared machine the load changes from one second
 // to the next, so two benchmarks run one after the other can differ by a factor of two for no
-// reason of their own. Here every iteration runs each side once, in turn (the order turned at each
-// iteration, so that no side always comes first), times each by the clock, and reports each side's
-// median and the ratios of the medians as counters of the one benchmark.
+// reason of their own. Here every iteration runs each side in turn (the order turned at each
+// iteration, so that no side always comes first), times each run by the clock, and reports each
+// side's median and the ratios of the medians as counters of the one benchmark.
 
 #include <benchmark/benchmark.h>
 
@@ -40,9 +40,11 @@ inline double median(std::vector<double> &samples)
     return *middle;
 }
 
-// Use with UseManualTime(): the time of an iteration is the sum of its sides.
+// Use with UseManualTime(): the time of an iteration is the sum of its sides. Each side runs
+// `burst` times in a row at its turn: a side that leaves the caches full of its own data slows
+// down the first run of the next, and the median of a burst leaves that run out.
 inline void runPaired(
-    benchmark::State &state, const std::vector<Side> &sides, const std::vector<Ratio> &ratios)
+    benchmark::State &state, const std::vector<Side> &sides, const std::vector<Ratio> &ratios, int burst = 1)
 {
     std::vector<std::vector<double>> samples(sides.size());
     size_t turn = 0;
@@ -50,13 +52,16 @@ inline void runPaired(
         double total = 0;
         for (size_t k = 0; k < sides.size(); ++k) {
             const size_t i = (turn + k) % sides.size();
-            if (sides[i].prepare)
-                sides[i].prepare();
-            const auto start = std::chrono::steady_clock::now();
-            sides[i].run();
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            samples[i].push_back(s);
-            total += s;
+            for (int n = 0; n < burst; ++n) {
+                if (sides[i].prepare)
+                    sides[i].prepare();
+                const auto start = std::chrono::steady_clock::now();
+                sides[i].run();
+                const double s
+                    = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                samples[i].push_back(s);
+                total += s;
+            }
         }
         ++turn;
         state.SetIterationTime(total);

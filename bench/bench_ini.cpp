@@ -263,7 +263,7 @@ void BM_Reading(benchmark::State &state)
     bench::runPaired(state,
         { { "a_us", [&] { parseOnce(file); } }, { "c_us", [&] { readBytesOnce(file); } },
             { "system_us", [&] { readBytesSystem(name); } } },
-        { { "a/c", 0, 1 } });
+        { { "a/c", 0, 1 } }, 4);
 }
 
 // b and a of one file, in turn.
@@ -305,6 +305,8 @@ void BM_Write(benchmark::State &state)
 
 // QSettings keeps what it has parsed for as long as the process runs, so every round reads a
 // copy under a name it has not seen; both sides read fresh copies, written before the clock starts.
+// In bursts: right after a QSettings reading, which leaves its parse behind in the caches, ours
+// takes half as long again.
 void BM_FreshCopy(benchmark::State &state)
 {
     const QByteArray bytes = makeProfile(64 * 1024, false);
@@ -326,7 +328,7 @@ void BM_FreshCopy(benchmark::State &state)
     };
     bench::runPaired(state,
         { { "a_us", [&] { parseOnce(copy); }, freshCopy }, { "qsettings_us", settings, freshCopy } },
-        { { "a/qsettings", 0, 1 } });
+        { { "a/qsettings", 0, 1 } }, 8);
 }
 
 constexpr int64_t KB64 = 64 * 1024;

@@ -126,7 +126,7 @@ int main(int argc, char **argv)
             bindex::UserIniPath = boundIni;
             bench::runPaired(state,
                 { { "refresh_us", [&] { window->RefreshKeyboard(); } }, { "read_us", readFileBytes } },
-                { { "refresh/read", 0, 1 } });
+                { { "refresh/read", 0, 1 } }, 4);
         })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
                             benchmark::DoNotOptimize(
                                 bindex::KeyboardPaints(bindex::IniSnapshot::read(boundIni)));
                         } } },
-                {});
+                {}, 4);
         })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
@@ -155,7 +155,7 @@ int main(int argc, char **argv)
                 window->RefreshKeyboard();
             };
             bench::runPaired(state, { { "refresh_us", refresh }, { "read_us", readFileBytes } },
-                { { "refresh/read", 0, 1 } });
+                { { "refresh/read", 0, 1 } }, 4);
         })
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);

@@ -250,59 +250,20 @@ private:
     Bytes m_compared;
 };
 
-QByteArray lineBreakOf(Bytes bytes)
+// An ASCII name handed over as 8-bit text, as the refresh hands its key names, is looked up
+// where it stands.
+std::optional<Bytes> asciiBytes(QAnyStringView name)
 {
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n')
-            return QByteArrayLiteral("\n");
-        if (bytes[i] == '\r')
-            return (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? QByteArrayLiteral("\r\n")
-                                                                  : QByteArrayLiteral("\r");
-    }
-#ifdef Q_OS_WIN
-    return QByteArrayLiteral("\r\n");
-#else
-    return QByteArrayLiteral("\n");
-#endif
-}
-
-// Inserts `line` as a new line after the line that ends at `lineEnd`, ending it as that line
-// ends: a lone CR of our own followed by the next line's LF would fuse into one CR LF and swallow
-// an empty line. A file without a final line break keeps lacking one.
-void insertLineAfter(QByteArray &bytes, qsizetype lineEnd, const QByteArray &line, const QByteArray &eol)
-{
-    if (lineEnd < bytes.size()) {
-        const qsizetype at = LineBreaks(bytes).after(lineEnd);
-        const QByteArray lineBreak = bytes.mid(lineEnd, at - lineEnd);
-        bytes.insert(at, line + lineBreak);
-    } else {
-        bytes.append(eol + line);
-    }
-}
-
-bool validSectionName(const QByteArray &name)
-{
-    return !name.isEmpty() && !name.contains(']') && !name.contains('\r') && !name.contains('\n');
-}
-
-bool validKeyName(const QByteArray &name)
-{
-    return !name.isEmpty() && name.front() != ';' && name.front() != '[' && !name.contains('=')
-        && !name.contains('\r') && !name.contains('\n');
-}
-
-// The link itself stays: a save writes the file it points to.
-std::optional<QString> resolveLinks(QString path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(path);
-        if (!info.isSymLink())
-            return path;
-        path = info.symLinkTarget();
-        if (path.isEmpty())
+    return name.visit([](auto text) -> std::optional<Bytes> {
+        if constexpr (std::is_same_v<decltype(text), QStringView>) {
             return std::nullopt;
-    }
-    return std::nullopt;
+        } else {
+            const Bytes raw(text.data(), text.size());
+            if (!isAscii(raw))
+                return std::nullopt;
+            return trimmed(raw);
+        }
+    });
 }
 
 // The sections of a profile, read as far as lookups need them: a refresh looks into one section of
@@ -399,26 +360,6 @@ struct IniSnapshot::Data
     }
 };
 
-namespace {
-
-// An ASCII name handed over as 8-bit text, as the refresh hands its key names, is looked up
-// where it stands.
-std::optional<Bytes> asciiBytes(QAnyStringView name)
-{
-    return name.visit([](auto text) -> std::optional<Bytes> {
-        if constexpr (std::is_same_v<decltype(text), QStringView>) {
-            return std::nullopt;
-        } else {
-            const Bytes raw(text.data(), text.size());
-            if (!isAscii(raw))
-                return std::nullopt;
-            return trimmed(raw);
-        }
-    });
-}
-
-} // namespace
-
 IniSnapshot::IniSnapshot() = default;
 IniSnapshot::~IniSnapshot() = default;
 IniSnapshot::IniSnapshot(IniSnapshot &&) noexcept = default;
@@ -475,6 +416,66 @@ QString ReadIniValue(
         WriteIniValue(section, key, defaultValue, file);
     return defaultValue;
 }
+
+namespace {
+
+// The line break a new line gets: the file's first, or the platform's in a file without one.
+QByteArray lineBreakOf(Bytes bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return QByteArrayLiteral("\n");
+        if (bytes[i] == '\r')
+            return (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? QByteArrayLiteral("\r\n")
+                                                                  : QByteArrayLiteral("\r");
+    }
+#ifdef Q_OS_WIN
+    return QByteArrayLiteral("\r\n");
+#else
+    return QByteArrayLiteral("\n");
+#endif
+}
+
+// Inserts `line` as a new line after the line that ends at `lineEnd`, ending it as that line
+// ends: a lone CR of our own followed by the next line's LF would fuse into one CR LF and swallow
+// an empty line. A file without a final line break keeps lacking one.
+void insertLineAfter(QByteArray &bytes, qsizetype lineEnd, const QByteArray &line, const QByteArray &eol)
+{
+    if (lineEnd < bytes.size()) {
+        const qsizetype at = LineBreaks(bytes).after(lineEnd);
+        const QByteArray lineBreak = bytes.mid(lineEnd, at - lineEnd);
+        bytes.insert(at, line + lineBreak);
+    } else {
+        bytes.append(eol + line);
+    }
+}
+
+bool validSectionName(const QByteArray &name)
+{
+    return !name.isEmpty() && !name.contains(']') && !name.contains('\r') && !name.contains('\n');
+}
+
+bool validKeyName(const QByteArray &name)
+{
+    return !name.isEmpty() && name.front() != ';' && name.front() != '[' && !name.contains('=')
+        && !name.contains('\r') && !name.contains('\n');
+}
+
+// The link itself stays: a save writes the file it points to.
+std::optional<QString> resolveLinks(QString path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return path;
+        path = info.symLinkTarget();
+        if (path.isEmpty())
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file)
 {

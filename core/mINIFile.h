@@ -23,7 +23,8 @@ inline constexpr int MaxIniValueLength = 254;
 
 // Value of entry `key` in section `section` of the file `file`, or `defaultValue` when nothing is
 // found (no file, no section, no entry, or an entry with an empty value). When nothing is found
-// and `defaultValue` is not empty, it is first written into the file (result ignored).
+// and `defaultValue` is not empty, it is first written into the file (result ignored). The file
+// is read afresh at every call, through an IniSnapshot of its own.
 QString ReadIniValue(
     const QString &section, const QString &key, const QString &defaultValue, const QString &file);
 
