@@ -1,11 +1,13 @@
 // Profile file access under load: the keyboard refresh's 97 lookups through one parse-once
 // reading, through 97 ReadIniValue calls, and the bare cost of reading the file's bytes once; a
 // one-entry save against writing the same bytes once with QSaveFile; and QSettings, the reader a
-// Qt developer would reach for, on the same profile. The ratios are printed at the end of the run.
+// Qt developer would reach for, on the same profile. The two sides of each ratio run in turn in
+// one loop (bench/Paired.h); the ratios of their medians are printed at the end of the run.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBINDEX_BENCH=ON
 //   cmake --build build-bench && ./build-bench/bench_ini
 
+#include "Paired.h"
 #include "core/mINIFile.h"
 
 #include <QDir>
@@ -23,9 +25,9 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 using namespace bindex;
@@ -211,143 +213,122 @@ Profiles &profiles()
     return p;
 }
 
-void setBytes(benchmark::State &state, const QString &file)
-{
-    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(file).size());
-    state.counters["file_bytes"] = double(QFileInfo(file).size());
-}
-
 // As the refresh does it: the section found once, then its 97 entries.
-void BM_ParseOnce(benchmark::State &state)
+void parseOnce(const QString &file)
 {
-    const QString file = profiles().path(state.range(0), state.range(1) != 0);
-    for (auto _ : state) {
-        const IniSnapshot snapshot = IniSnapshot::read(file);
-        const IniSnapshot::Section keys = snapshot.section(Input);
-        for (const char *key : KeyNames)
-            benchmark::DoNotOptimize(keys.value(QLatin1String(key)));
-    }
-    setBytes(state, file);
+    const IniSnapshot snapshot = IniSnapshot::read(file);
+    const IniSnapshot::Section keys = snapshot.section(Input);
+    for (const char *key : KeyNames)
+        benchmark::DoNotOptimize(keys.value(QLatin1String(key)));
 }
 
-// The same through value(section, key), naming the section at every lookup.
-void BM_ParseOnceByName(benchmark::State &state)
+void readIniValue97(const QString &file)
 {
-    const QString file = profiles().path(state.range(0), state.range(1) != 0);
-    for (auto _ : state) {
-        const IniSnapshot snapshot = IniSnapshot::read(file);
-        for (const char *key : KeyNames)
-            benchmark::DoNotOptimize(snapshot.value(Input, QLatin1String(key)));
-    }
-    setBytes(state, file);
+    for (const char *key : KeyNames)
+        benchmark::DoNotOptimize(ReadIniValue(Input, QLatin1String(key), QString(), file));
 }
 
-void BM_ReadIniValue97(benchmark::State &state)
+void readBytesOnce(const QString &file)
 {
-    const QString file = profiles().path(state.range(0), state.range(1) != 0);
-    for (auto _ : state) {
-        for (const char *key : KeyNames)
-            benchmark::DoNotOptimize(ReadIniValue(Input, QLatin1String(key), QString(), file));
-    }
-    setBytes(state, file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    benchmark::DoNotOptimize(f.readAll());
 }
 
-void BM_ReadBytesOnce(benchmark::State &state)
-{
-    const QString file = profiles().path(state.range(0), state.range(1) != 0);
-    for (auto _ : state) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open");
-        benchmark::DoNotOptimize(f.readAll());
-    }
-    setBytes(state, file);
-}
-
-#ifdef Q_OS_UNIX
 // The floor under any reading of the file: open, size and one read into a buffer of that size,
 // which is what IniSnapshot::read does before it looks at the bytes.
-void BM_ReadBytesSystem(benchmark::State &state)
+void readBytesSystem(const QByteArray &name)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        std::abort();
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
+    bytes.truncate(got < 0 ? 0 : qsizetype(got));
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes);
+#else
+    readBytesOnce(QFile::decodeName(name));
+#endif
+}
+
+// a, c and the system read of one file, in turn.
+void BM_Reading(benchmark::State &state)
 {
     const QString file = profiles().path(state.range(0), state.range(1) != 0);
     const QByteArray name = QFile::encodeName(file);
-    for (auto _ : state) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0)
-            state.SkipWithError("cannot open");
-        QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-        const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
-        bytes.truncate(got < 0 ? 0 : qsizetype(got));
-        ::close(fd);
-        benchmark::DoNotOptimize(bytes);
-    }
-    setBytes(state, file);
+    bench::runPaired(state,
+        { { "a_us", [&] { parseOnce(file); } }, { "c_us", [&] { readBytesOnce(file); } },
+            { "system_us", [&] { readBytesSystem(name); } } },
+        { { "a/c", 0, 1 } }, 4);
 }
-#endif
 
-void BM_WriteIniValue(benchmark::State &state)
+// b and a of one file, in turn.
+void BM_ReadIniValue97(benchmark::State &state)
+{
+    const QString file = profiles().path(state.range(0), state.range(1) != 0);
+    bench::runPaired(state,
+        { { "b_us", [&] { readIniValue97(file); } }, { "a_us", [&] { parseOnce(file); } } },
+        { { "b/a", 0, 1 } });
+}
+
+// One entry written into a 64 KB profile, and the same bytes written once with QSaveFile; both
+// flush to disk.
+void BM_Write(benchmark::State &state)
 {
     const QString file = profiles().dir.filePath(QStringLiteral("write.ini"));
+    const QString saved = profiles().dir.filePath(QStringLiteral("save.ini"));
+    const QByteArray bytes = makeProfile(64 * 1024, false);
     {
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly))
             std::abort();
-        f.write(makeProfile(64 * 1024, false));
+        f.write(bytes);
     }
     int n = 0;
-    for (auto _ : state)
+    auto write = [&] {
         WriteIniValue(
             Input, QStringLiteral("F"), (n++ % 2) ? QStringLiteral("Fire") : QStringLiteral("Jump"), file);
-    setBytes(state, file);
-}
-
-void BM_QSaveFileOnce(benchmark::State &state)
-{
-    const QString file = profiles().dir.filePath(QStringLiteral("save.ini"));
-    const QByteArray bytes = makeProfile(64 * 1024, false);
-    for (auto _ : state) {
-        QSaveFile f(file);
+    };
+    auto save = [&] {
+        QSaveFile f(saved);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         f.commit();
-    }
-    setBytes(state, file);
+    };
+    bench::runPaired(
+        state, { { "write_us", write }, { "qsavefile_us", save } }, { { "write/qsavefile", 0, 1 } });
 }
 
 // QSettings keeps what it has parsed for as long as the process runs, so every round reads a
-// copy under a name it has not seen. Both sides read the same fresh copies. Only the reading is
-// timed, by the clock around it: pausing the benchmark's own timers for the copy costs more per
-// round than a lookup does, and would weigh on the faster side.
-template <bool UseQSettings> void BM_FreshCopy(benchmark::State &state)
+// copy under a name it has not seen; both sides read fresh copies, written before the clock starts.
+// In bursts: right after a QSettings reading, which leaves its parse behind in the caches, ours
+// takes half as long again.
+void BM_FreshCopy(benchmark::State &state)
 {
     const QByteArray bytes = makeProfile(64 * 1024, false);
     QTemporaryDir dir;
     int round = 0;
-    for (auto _ : state) {
-        const QString file = dir.filePath(QStringLiteral("copy%1.ini").arg(round++));
-        {
-            QFile f(file);
-            if (!f.open(QIODevice::WriteOnly))
-                std::abort();
-            f.write(bytes);
-        }
-        const auto start = std::chrono::steady_clock::now();
-        if constexpr (UseQSettings) {
-            QSettings settings(file, QSettings::IniFormat);
-            settings.beginGroup(Input);
-            for (const char *key : KeyNames)
-                benchmark::DoNotOptimize(settings.value(QLatin1String(key)));
-        } else {
-            const IniSnapshot snapshot = IniSnapshot::read(file);
-            const IniSnapshot::Section keys = snapshot.section(Input);
-            for (const char *key : KeyNames)
-                benchmark::DoNotOptimize(keys.value(QLatin1String(key)));
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    state.counters["file_bytes"] = double(bytes.size());
+    QString copy;
+    auto freshCopy = [&] {
+        copy = dir.filePath(QStringLiteral("copy%1.ini").arg(round++));
+        QFile f(copy);
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        f.write(bytes);
+    };
+    auto settings = [&] {
+        QSettings settings(copy, QSettings::IniFormat);
+        settings.beginGroup(Input);
+        for (const char *key : KeyNames)
+            benchmark::DoNotOptimize(settings.value(QLatin1String(key)));
+    };
+    bench::runPaired(state,
+        { { "a_us", [&] { parseOnce(copy); }, freshCopy }, { "qsettings_us", settings, freshCopy } },
+        { { "a/qsettings", 0, 1 } }, 8);
 }
 
 constexpr int64_t KB64 = 64 * 1024;
@@ -361,27 +342,17 @@ void sizes(benchmark::internal::Benchmark *b)
             b->Args({ size, first });
 }
 
-BENCHMARK(BM_ParseOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseOnceByName)->Args({ KB64, 1 })->Args({ KB64, 0 })->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadIniValue97)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadBytesOnce)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-#ifdef Q_OS_UNIX
-BENCHMARK(BM_ReadBytesSystem)->Apply(sizes)->Unit(benchmark::kMicrosecond);
-#endif
-BENCHMARK(BM_WriteIniValue)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QSaveFileOnce)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FreshCopy<false>)
-    ->Name("BM_FreshCopy_ParseOnce")
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FreshCopy<true>)->Name("BM_FreshCopy_QSettings")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reading)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadIniValue97)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Write)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps every result's time per iteration, for the ratios; with --benchmark_repetitions, the
-// median of the repetitions.
+// Keeps every result's counters, for the summary; with --benchmark_repetitions, the medians over
+// the repetitions.
 class Collector : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> seconds;
+    std::map<std::string, std::map<std::string, double>> counters;
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -389,18 +360,23 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred)
                 continue;
-            const double s = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.str()] = s;
-            else if (run.run_type == Run::RT_Iteration)
-                seconds[run.run_name.str()] = s;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && run.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = run.run_name.str();
+            if (const auto slash = name.find("/manual_time"); slash != std::string::npos)
+                name.erase(slash);
+            if (median)
+                medianOf.insert(name);
+            else if (medianOf.count(name))
+                continue;
+            for (const auto &[counter, value] : run.counters)
+                counters[name][counter] = value.value;
         }
-        for (const auto &[name, s] : medians)
-            seconds[name] = s;
     }
 
 private:
-    std::map<std::string, double> medians;
+    std::set<std::string> medianOf;
 };
 
 std::string args(int64_t size, bool first)
@@ -418,62 +394,52 @@ int main(int argc, char **argv)
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    auto &t = collector.seconds;
-    auto get = [&](const std::string &name) {
-        auto it = t.find(name);
-        return it == t.end() ? 0.0 : it->second;
+    auto get = [&](const std::string &name, const std::string &counter) {
+        const auto it = collector.counters.find(name);
+        if (it == collector.counters.end())
+            return 0.0;
+        const auto c = it->second.find(counter);
+        return c == it->second.end() ? 0.0 : c->second;
     };
-    std::printf("\nRatios (goal in brackets)\n");
+    std::printf("\nRatios of medians, both sides timed in turn in one loop (goal in brackets)\n");
     for (int64_t size : { KB64, MB1, MB16 }) {
         for (bool first : { true, false }) {
             const std::string a = args(size, first);
-            const double parse = get("BM_ParseOnce" + a), calls = get("BM_ReadIniValue97" + a),
-                         bytes = get("BM_ReadBytesOnce" + a);
-            if (parse > 0 && bytes > 0 && calls > 0)
+            const double ac = get("BM_Reading" + a, "a/c"), ba = get("BM_ReadIniValue97" + a, "b/a");
+            if (ac > 0 || ba > 0)
                 std::printf("  %8lld bytes, Engine.Input %-5s  a/c = %5.2f (<= 3)   b/a = %7.1f (>= 20)\n",
-                    static_cast<long long>(size), first ? "first" : "last", parse / bytes, calls / parse);
+                    static_cast<long long>(size), first ? "first" : "last", ac, ba);
         }
     }
-    for (const char *which :
-        { "BM_ParseOnce", "BM_ReadIniValue97", "BM_ReadBytesOnce", "BM_ReadBytesSystem" }) {
-        for (bool first : { true, false }) {
-            double lo = 0, hi = 0;
-            for (int64_t size : { KB64, MB1, MB16 }) {
-                const double perByte = get(which + args(size, first)) / double(size);
-                if (perByte <= 0)
-                    continue;
-                lo = lo == 0 ? perByte : std::min(lo, perByte);
-                hi = std::max(hi, perByte);
-            }
-            if (lo > 0)
-                std::printf(
-                    "  %-18s Engine.Input %-5s  time per byte, largest/smallest over 64 KB..16 MB = %.2f "
-                    "(<= 1.5)\n",
-                    which, first ? "first" : "last", hi / lo);
-        }
-    }
-    // Our own share: the parse-once reading less the bare system read, per byte.
+    // Time per byte, and our own share: the parse-once reading less the bare system read.
     for (bool first : { true, false }) {
-        double perByte[3] = {};
+        double parse[3] = {}, system[3] = {};
         int i = 0;
         for (int64_t size : { KB64, MB1, MB16 }) {
             const std::string a = args(size, first);
-            perByte[i++] = (get("BM_ParseOnce" + a) - get("BM_ReadBytesSystem" + a)) / double(size);
+            parse[i] = get("BM_Reading" + a, "a_us") * 1e3 / double(size);
+            system[i] = get("BM_Reading" + a, "system_us") * 1e3 / double(size);
+            ++i;
         }
-        if (perByte[0] > 0 && perByte[1] > 0 && perByte[2] > 0)
-            std::printf("  parse-once less the system read, Engine.Input %-5s  ns per byte at 64 KB / 1 MB / "
-                        "16 MB = %.3f / "
-                        "%.3f / %.3f, largest/smallest = %.2f (<= 1.5)\n",
-                first ? "first" : "last", perByte[0] * 1e9, perByte[1] * 1e9, perByte[2] * 1e9,
-                std::max({ perByte[0], perByte[1], perByte[2] })
-                    / std::min({ perByte[0], perByte[1], perByte[2] }));
+        if (std::min({ parse[0], parse[1], parse[2] }) <= 0)
+            continue;
+        auto spread = [](const double(&v)[3]) {
+            return std::max({ v[0], v[1], v[2] }) / std::min({ v[0], v[1], v[2] });
+        };
+        const double own[3] = { parse[0] - system[0], parse[1] - system[1], parse[2] - system[2] };
+        std::printf("  Engine.Input %-5s  ns per byte at 64 KB / 1 MB / 16 MB, largest/smallest (<= 1.5):\n",
+            first ? "first" : "last");
+        std::printf("    parse-once                     %.3f / %.3f / %.3f, %.2f\n", parse[0], parse[1],
+            parse[2], spread(parse));
+        std::printf("    system read                    %.3f / %.3f / %.3f, %.2f\n", system[0], system[1],
+            system[2], spread(system));
+        std::printf("    parse-once less the system read %.3f / %.3f / %.3f, %.2f\n", own[0], own[1], own[2],
+            spread(own));
     }
-    if (get("BM_QSaveFileOnce") > 0)
-        std::printf("  WriteIniValue / QSaveFile of the same bytes = %.2f (<= 2)\n",
-            get("BM_WriteIniValue") / get("BM_QSaveFileOnce"));
-    if (get("BM_FreshCopy_QSettings/manual_time") > 0)
-        std::printf("  parse-once / QSettings on a fresh 64 KB copy = %.3f (<= 0.1)\n",
-            get("BM_FreshCopy_ParseOnce/manual_time") / get("BM_FreshCopy_QSettings/manual_time"));
+    if (const double w = get("BM_Write", "write/qsavefile"); w > 0)
+        std::printf("  WriteIniValue / QSaveFile of the same bytes = %.2f (<= 2)\n", w);
+    if (const double q = get("BM_FreshCopy", "a/qsettings"); q > 0)
+        std::printf("  parse-once / QSettings on a fresh 64 KB copy = %.3f (<= 0.1)\n", q);
     benchmark::Shutdown();
     return 0;
 }

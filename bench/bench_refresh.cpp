@@ -1,7 +1,8 @@
 // RefreshKeyboard through the real main window against reading user.ini's bytes once: the refresh
 // should cost no more than a few readings of the file, since it parses the file once and then only
-// updates the keys.
+// updates the keys. Both sides run in turn in one loop (bench/Paired.h).
 
+#include "Paired.h"
 #include "core/KeyboardMap.h"
 #include "core/KeyboardRefresh.h"
 #include "core/UserIni.h"
@@ -62,29 +63,29 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Keeps every result's counters; with --benchmark_repetitions, the medians over the repetitions.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> realTime;
+    std::map<std::string, double> ratios;
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        // With --benchmark_repetitions, the median of the repetitions.
         for (const Run &run : runs) {
             if (run.error_occurred)
                 continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                realTime[run.run_name.str()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || sawMedian))
+                continue;
+            sawMedian = sawMedian || median;
+            if (const auto it = run.counters.find("refresh/read"); it != run.counters.end())
+                ratios[run.run_name.function_name] = it->second.value;
         }
-        for (const auto &[name, time] : medians)
-            realTime[name] = time;
         ConsoleReporter::ReportRuns(runs);
     }
 
 private:
-    std::map<std::string, double> medians;
+    bool sawMedian = false;
 };
 
 } // namespace
@@ -114,54 +115,60 @@ int main(int argc, char **argv)
     window->Form_Activate();
     window->RefreshKeyboard();
 
-    benchmark::RegisterBenchmark("ReadFileBytes", [&](benchmark::State &state) {
-        for (auto _ : state) {
-            QFile file(boundIni);
-            file.open(QIODevice::ReadOnly);
-            benchmark::DoNotOptimize(file.readAll());
-        }
-    })->Unit(benchmark::kMicrosecond);
-    // Where the time of a refresh goes: parsing the file, then the 97 lookups, then the window.
-    benchmark::RegisterBenchmark("IniSnapshotRead", [&](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(bindex::IniSnapshot::read(boundIni));
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("KeyboardPaints", [&](benchmark::State &state) {
-        for (auto _ : state)
-            benchmark::DoNotOptimize(bindex::KeyboardPaints(bindex::IniSnapshot::read(boundIni)));
-    })->Unit(benchmark::kMicrosecond);
+    auto readFileBytes = [&] {
+        QFile file(boundIni);
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+    };
     // Each activation reads the file again; most of the time no key has changed.
-    benchmark::RegisterBenchmark("RefreshKeyboard", [&](benchmark::State &state) {
-        bindex::UserIniPath = boundIni;
-        for (auto _ : state)
-            window->RefreshKeyboard();
-    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RefreshKeyboard",
+        [&](benchmark::State &state) {
+            bindex::UserIniPath = boundIni;
+            bench::runPaired(state,
+                { { "refresh_us", [&] { window->RefreshKeyboard(); } }, { "read_us", readFileBytes } },
+                { { "refresh/read", 0, 1 } }, 4);
+        })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    // Where the time of a refresh goes: parsing the file, then the 97 lookups, then the window.
+    benchmark::RegisterBenchmark("RefreshParts",
+        [&](benchmark::State &state) {
+            bench::runPaired(state,
+                { { "read_us", readFileBytes },
+                    { "snapshot_us", [&] { benchmark::DoNotOptimize(bindex::IniSnapshot::read(boundIni)); } },
+                    { "paints_us",
+                        [&] {
+                            benchmark::DoNotOptimize(
+                                bindex::KeyboardPaints(bindex::IniSnapshot::read(boundIni)));
+                        } } },
+                {}, 4);
+        })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     // The worst case: every key changes colour and tooltip at each run.
-    benchmark::RegisterBenchmark("RefreshKeyboard_AllKeysChange", [&](benchmark::State &state) {
-        bool bound = false;
-        for (auto _ : state) {
-            bindex::UserIniPath = bound ? boundIni : unboundIni;
-            bound = !bound;
-            window->RefreshKeyboard();
-        }
-    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RefreshKeyboard_AllKeysChange",
+        [&](benchmark::State &state) {
+            bool bound = false;
+            auto refresh = [&] {
+                bindex::UserIniPath = bound ? boundIni : unboundIni;
+                bound = !bound;
+                window->RefreshKeyboard();
+            };
+            bench::runPaired(state, { { "refresh_us", refresh }, { "read_us", readFileBytes } },
+                { { "refresh/read", 0, 1 } }, 4);
+        })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto bytes = reporter.realTime.find("ReadFileBytes");
-    if (bytes != reporter.realTime.end() && bytes->second > 0) {
-        std::printf("profile size: %lld bytes; goal: RefreshKeyboard / ReadFileBytes <= 10\n",
-            static_cast<long long>(QFileInfo(boundIni).size()));
-        for (const char *name : { "RefreshKeyboard", "RefreshKeyboard_AllKeysChange" }) {
-            const auto refresh = reporter.realTime.find(name);
-            if (refresh != reporter.realTime.end())
-                std::printf(
-                    "%s / ReadFileBytes = %.2f (goal <= 10)\n", name, refresh->second / bytes->second);
-        }
-    }
+    std::printf("profile size: %lld bytes; ratios of medians, both sides timed in turn in one loop\n",
+        static_cast<long long>(QFileInfo(boundIni).size()));
+    for (const auto &[name, ratio] : reporter.ratios)
+        std::printf("%s / ReadFileBytes = %.2f (goal <= 10)\n", name.c_str(), ratio);
     delete window;
     return 0;
 }

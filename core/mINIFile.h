@@ -23,7 +23,8 @@ inline constexpr int MaxIniValueLength = 254;
 
 // Value of entry `key` in section `section` of the file `file`, or `defaultValue` when nothing is
 // found (no file, no section, no entry, or an entry with an empty value). When nothing is found
-// and `defaultValue` is not empty, it is first written into the file (result ignored).
+// and `defaultValue` is not empty, it is first written into the file (result ignored). The file
+// is read afresh at every call, through an IniSnapshot of its own.
 QString ReadIniValue(
     const QString &section, const QString &key, const QString &defaultValue, const QString &file);
 
@@ -39,6 +40,9 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
 class IniSnapshot
 {
 public:
+    // What a snapshot knows of one section's entries; the reader's own.
+    struct Entries;
+
     // The entries of one section, found once for many lookups. Valid while its snapshot lives; a
     // section that is not in the file finds nothing.
     class Section
@@ -48,7 +52,7 @@ public:
 
     private:
         friend class IniSnapshot;
-        const void *m_entries = nullptr;
+        const Entries *m_entries = nullptr;
     };
 
     IniSnapshot();
@@ -61,7 +65,6 @@ public:
     static IniSnapshot fromBytes(const QByteArray &bytes);
 
     Section section(QAnyStringView name) const;
-    QString value(QAnyStringView section, QAnyStringView key) const;
 
 private:
     struct Data;

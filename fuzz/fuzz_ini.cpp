@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
     }
     const IniSnapshot before = IniSnapshot::fromBytes(old);
-    check(before.value(section, key) == ReadIniValue(section, key, QString(), file),
+    check(before.section(section).value(key) == ReadIniValue(section, key, QString(), file),
         "snapshot before the write");
 
     // What the writer sees, in bytes.
@@ -182,6 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     check(keepsAllButOne(lines(old), lines(now)), "a line of the old file was lost");
     const IniSnapshot after = IniSnapshot::fromBytes(now);
-    check(after.value(section, key) == QString::fromLocal8Bit(got), "snapshot after the write");
+    check(after.section(section).value(key) == QString::fromLocal8Bit(got), "snapshot after the write");
     return 0;
 }

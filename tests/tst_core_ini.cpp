@@ -168,12 +168,13 @@ private slots:
         QVERIFY(writeAll(path(), bytes));
         QCOMPARE(ReadIniValue(section, key, QString(), path()), expected);
         const IniSnapshot snapshot = IniSnapshot::fromBytes(bytes);
-        QCOMPARE(snapshot.value(section, key), expected);
         QCOMPARE(snapshot.section(section).value(key), expected);
         // Names handed over as UTF-8 or Latin-1 text name the same characters.
         const QByteArray section8 = section.toUtf8();
         const QByteArray key8 = key.toUtf8();
-        QCOMPARE(snapshot.value(QUtf8StringView(section8), QUtf8StringView(key8)), expected);
+        QCOMPARE(
+            IniSnapshot::fromBytes(bytes).section(QUtf8StringView(section8)).value(QUtf8StringView(key8)),
+            expected);
         const QByteArray sectionLatin1 = section.toLatin1();
         const QByteArray keyLatin1 = key.toLatin1();
         if (QString::fromLatin1(sectionLatin1) == section && QString::fromLatin1(keyLatin1) == key)
@@ -181,7 +182,7 @@ private slots:
                          .section(QLatin1String(sectionLatin1))
                          .value(QLatin1String(keyLatin1)),
                 expected);
-        QCOMPARE(IniSnapshot::read(path()).value(section, key), expected);
+        QCOMPARE(IniSnapshot::read(path()).section(section).value(key), expected);
         QCOMPARE(readAll(path()), bytes);
     }
 
@@ -200,14 +201,13 @@ private slots:
         QVERIFY(writeAll(path(QStringLiteral("plain.txt")), "[Engine.Input]\r\nF=Fire\r\n"));
         const QString full = file.isEmpty() ? file : path(file);
         QCOMPARE(ReadIniValue(Input, QStringLiteral("F"), QString(), full), QString());
-        QCOMPARE(IniSnapshot::read(full).value(Input, QStringLiteral("F")), QString());
-        QCOMPARE(IniSnapshot().value(Input, QStringLiteral("F")), QString());
         QCOMPARE(IniSnapshot::read(full).section(Input).value(QLatin1String("F")), QString());
         QCOMPARE(IniSnapshot().section(Input).value(QLatin1String("F")), QString());
     }
 
-    // The parse-once reading must agree with ReadIniValue on any file, so both are asked about
-    // random files made of the characters that matter to the format.
+    // A snapshot asked about many sections indexes them by name after the first lookup, where each
+    // ReadIniValue walks the headers of a fresh reading of the file: the two must agree on any
+    // file, so both are asked about random files made of the characters that matter to the format.
     void snapshot_agreesWithReadIniValue_onRandomFiles()
     {
         const char alphabet[] = "[]=;\"' \t\r\nfFgGsS";
@@ -226,8 +226,7 @@ private slots:
             for (const QString &section : sections) {
                 for (const QString &key : keys) {
                     const QString expected = ReadIniValue(section, key, QString(), path());
-                    if (snapshot.value(section, key) != expected
-                        || snapshot.section(section).value(key) != expected)
+                    if (snapshot.section(section).value(key) != expected)
                         QFAIL(qPrintable(
                             QStringLiteral("differs for [%1] %2 in %3")
                                 .arg(section, key, QString::fromLatin1(bytes.toPercentEncoding()))));
@@ -244,13 +243,13 @@ private slots:
             = "[A]\r\nk=a1\r\n[B]\r\nk=b1\r\n[a]\r\nk=a2\r\nj=a2\r\n[C]\r\nk=c1\r\n[b]\r\nk=b2\r\n";
         const IniSnapshot snapshot = IniSnapshot::fromBytes(bytes);
         const QString k = QStringLiteral("k");
-        QCOMPARE(snapshot.value(QStringLiteral("C"), k), QStringLiteral("c1"));
-        QCOMPARE(snapshot.value(QStringLiteral("b"), k), QStringLiteral("b1"));
-        QCOMPARE(snapshot.value(QStringLiteral("A"), k), QStringLiteral("a1"));
-        QCOMPARE(snapshot.value(QStringLiteral("a"), QStringLiteral("j")), QString());
-        QCOMPARE(snapshot.value(QStringLiteral("D"), k), QString());
-        QCOMPARE(snapshot.value(QStringLiteral("B"), k), QStringLiteral("b1"));
-        QCOMPARE(snapshot.value(QStringLiteral("c"), k), QStringLiteral("c1"));
+        QCOMPARE(snapshot.section(QStringLiteral("C")).value(k), QStringLiteral("c1"));
+        QCOMPARE(snapshot.section(QStringLiteral("b")).value(k), QStringLiteral("b1"));
+        QCOMPARE(snapshot.section(QStringLiteral("A")).value(k), QStringLiteral("a1"));
+        QCOMPARE(snapshot.section(QStringLiteral("a")).value(QStringLiteral("j")), QString());
+        QCOMPARE(snapshot.section(QStringLiteral("D")).value(k), QString());
+        QCOMPARE(snapshot.section(QStringLiteral("B")).value(k), QStringLiteral("b1"));
+        QCOMPARE(snapshot.section(QStringLiteral("c")).value(k), QStringLiteral("c1"));
     }
 
     void read_nonEmptyDefault_isWrittenOnce()
@@ -444,9 +443,9 @@ private slots:
         bytes.clear();
         QCOMPARE(ReadIniValue(Input, QStringLiteral("F"), QString(), path()), QStringLiteral("Fire"));
         const IniSnapshot snapshot = IniSnapshot::read(path());
-        QCOMPARE(snapshot.value(Input, QStringLiteral("F")), QStringLiteral("Fire"));
-        QCOMPARE(snapshot.value(Input, QStringLiteral("G")), QString(254, QLatin1Char('g')));
-        QCOMPARE(snapshot.value(QStringLiteral("Junk"), QStringLiteral("long")).size(), 254);
+        QCOMPARE(snapshot.section(Input).value(QStringLiteral("F")), QStringLiteral("Fire"));
+        QCOMPARE(snapshot.section(Input).value(QStringLiteral("G")), QString(254, QLatin1Char('g')));
+        QCOMPARE(snapshot.section(QStringLiteral("Junk")).value(QStringLiteral("long")).size(), 254);
     }
 
     // Why user.ini never goes through QSettings: it rewrites the whole file and drops what it

@@ -2,8 +2,8 @@
 // a read-only file system, and paths that are not what they should be. Whatever happens, the old
 // file stays exactly as it was or the new one is complete.
 
-#include "core/mINIFile.h"
 #include "TestFiles.h"
+#include "core/mINIFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         for (const QString &file : { pipe, QStringLiteral("/dev/zero") }) {
             QCOMPARE(ReadIniValue(Input, F, QString(), file), QString());
-            QCOMPARE(IniSnapshot::read(file).value(Input, F), QString());
+            QCOMPARE(IniSnapshot::read(file).section(Input).value(F), QString());
             QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
         }
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
