@@ -60,24 +60,16 @@ answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --versi
 
 # A start on a display of our own, with a home of its own: nothing on stdout or stderr, and the
 # window's class is the entry's StartupWMClass.
-display=99
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.1
-done
+source scripts/xvfb.sh
+start_xvfb
 mkdir -m 700 "$root/runtime" "$root/home"
-DISPLAY=":$display" HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_RUNTIME_DIR="$root/runtime" \
+DISPLAY="$display" HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_RUNTIME_DIR="$root/runtime" \
     "$program" >"$root/out" 2>&1 &
 bindex=$!
 class=""
 for _ in $(seq 100); do
-    for window in $(DISPLAY=":$display" xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
-        class=$(DISPLAY=":$display" xprop -id "$window" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p')
+    for window in $(DISPLAY="$display" xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
+        class=$(DISPLAY="$display" xprop -id "$window" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p')
         [[ -n "$class" ]] && break 2
     done
     sleep 0.1

@@ -1,3 +1,4 @@
+#include "Screenshot.h"
 #include "TestFiles.h"
 #include "ui/frmBackup.h"
 
@@ -305,9 +306,7 @@ private slots:
         runBackup([](frmBackup *dialog) {
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             typeName(dialog, QStringLiteral("mybinds"));
-            const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
-            QVERIFY(QDir().mkpath(directory));
-            QVERIFY(dialog->grab().save(directory + QStringLiteral("/frmBackup.png")));
+            QVERIFY(saveScreenshot(dialog, QStringLiteral("frmBackup")));
         });
     }
 };

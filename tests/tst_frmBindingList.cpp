@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+#include "Screenshot.h"
 #include "TestFiles.h"
 
 using namespace bindex;
@@ -361,9 +362,7 @@ private slots:
                "Ctrl=Duck\r\nEnter=Talk\r\nShift=Walk\r\nSpace=Jump\r\nTab=ShowScores\r\n"
                "Joy1=Fire\r\nJoy2=Jump\r\n");
         QVERIFY(showWindow());
-        const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(directory));
-        QVERIFY(window->grab().save(directory + QStringLiteral("/frmBindingList.png")));
+        QVERIFY(saveScreenshot(window, QStringLiteral("frmBindingList")));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Screenshot.h"
 #include "TestFiles.h"
 #include "ui/frmFile.h"
 
@@ -387,9 +388,7 @@ private slots:
     {
         frmFile *dialog = openAt(gameDir());
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(directory));
-        QVERIFY(dialog->grab().save(directory + QStringLiteral("/frmFile.png")));
+        QVERIFY(saveScreenshot(dialog, QStringLiteral("frmFile")));
     }
 };
 

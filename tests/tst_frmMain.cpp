@@ -1,5 +1,6 @@
 #include "ui/frmMain.h"
 
+#include "Screenshot.h"
 #include "TestFiles.h"
 
 #include "core/KeyboardMap.h"
@@ -750,9 +751,7 @@ private slots:
                "CommoSendMessage 2\r\n"
                "Enter=Talk\r\nF1=CommoRadio|CommoSendMessage 99\r\nNumPad1=SwitchWeapon 1\r\n");
         QVERIFY(showWindow());
-        const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(directory));
-        QVERIFY(window->grab().save(directory + QStringLiteral("/frmMain.png")));
+        QVERIFY(saveScreenshot(window, QStringLiteral("frmMain")));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/frmSelectAction.h"
 
+#include "Screenshot.h"
 #include "TestFiles.h"
 
 #include "core/UserIni.h"
@@ -746,11 +747,9 @@ private slots:
     void screenshot()
     {
         Profile profile(UserIni(QByteArray("F=") + WorkedExample));
-        const QString directory = QStringLiteral(BINDEX_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(directory));
         bool saved = false;
         RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
-            saved = editor->grab().save(directory + QStringLiteral("/frmSelectAction.png"));
+            saved = saveScreenshot(editor, QStringLiteral("frmSelectAction"));
         });
         QVERIFY(saved);
     }

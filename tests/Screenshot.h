@@ -1,0 +1,19 @@
+#pragma once
+// The README's pictures: the window tests draw them into the build tree, and
+// scripts/screenshots.sh copies them into docs/screenshots/.
+
+#include <QDir>
+#include <QString>
+#include <QWidget>
+
+namespace {
+
+// Draws `window` as it stands into <build>/screenshots/<name>.png; false when it cannot be saved.
+[[maybe_unused]] bool saveScreenshot(QWidget *window, const QString &name)
+{
+    const QDir directory(QStringLiteral(BINDEX_BINARY_DIR "/screenshots"));
+    return directory.mkpath(QStringLiteral("."))
+        && window->grab().save(directory.filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
