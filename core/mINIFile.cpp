@@ -700,57 +700,38 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
     const std::optional<QString> target = resolveLinks(file);
     if (!target)
         return false;
-    const QFileInfo info(*target);
-    QByteArray bytes;
-    if (info.exists()) {
-        if (!info.isFile())
-            return false;
-        // A file we cannot read whole must not be replaced by what little we got of it.
-        QFile f(*target);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return false;
-    }
-
-    const QByteArray eol = lineBreakOf(bytes);
-    const std::optional<SectionRange> range = findSection(bytes, sectionQuery.compared());
-    if (range) {
-        std::optional<Entry> found;
-        qsizetype lastEntryEnd = range->header.lineEnd;
-        scanEntries(bytes, range->header.lineEnd, range->end, [&](const Entry &e) {
-            QByteArray storage;
-            if (sameName(comparedForm(e.name, storage), keyQuery.compared())) {
-                found = e;
-                return false;
-            }
-            lastEntryEnd = e.lineEnd;
-            return true;
-        });
-        if (found)
-            bytes.replace(found->valueStart, found->lineEnd - found->valueStart, valueBytes);
-        else
-            insertLineAfter(bytes, lastEntryEnd, keyName + '=' + valueBytes, eol);
-    } else {
-        const QByteArray lines = '[' + sectionName + ']' + eol + keyName + '=' + valueBytes;
-        const bool fresh = bytes.isEmpty() || (bytes.size() == 3 && hasBom(bytes));
-        if (fresh)
-            bytes += lines + eol;
-        else if (isBreak(bytes.back()))
-            bytes += lines + eol;
-        else
-            bytes += eol + lines;
-    }
-
-    QSaveFile out(*target);
-    if (!OpenReplacing(out))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return CommitReplacing(out);
+    // Another program may save the file meanwhile; the edit is then made again on what it wrote.
+    return EditFile(*target, [&](QByteArray bytes) -> std::optional<QByteArray> {
+        const QByteArray eol = lineBreakOf(bytes);
+        const std::optional<SectionRange> range = findSection(bytes, sectionQuery.compared());
+        if (range) {
+            std::optional<Entry> found;
+            qsizetype lastEntryEnd = range->header.lineEnd;
+            scanEntries(bytes, range->header.lineEnd, range->end, [&](const Entry &e) {
+                QByteArray storage;
+                if (sameName(comparedForm(e.name, storage), keyQuery.compared())) {
+                    found = e;
+                    return false;
+                }
+                lastEntryEnd = e.lineEnd;
+                return true;
+            });
+            if (found)
+                bytes.replace(found->valueStart, found->lineEnd - found->valueStart, valueBytes);
+            else
+                insertLineAfter(bytes, lastEntryEnd, keyName + '=' + valueBytes, eol);
+        } else {
+            const QByteArray lines = '[' + sectionName + ']' + eol + keyName + '=' + valueBytes;
+            const bool fresh = bytes.isEmpty() || (bytes.size() == 3 && hasBom(bytes));
+            if (fresh)
+                bytes += lines + eol;
+            else if (isBreak(bytes.back()))
+                bytes += lines + eol;
+            else
+                bytes += eol + lines;
+        }
+        return bytes;
+    });
 }
 
 // Headers are read as far as lookups need them, and the entries of a section when it is first
