@@ -1,6 +1,7 @@
 #include "core/FileLock.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -34,8 +35,8 @@ FileLock::FileLock(const QString &path, int waitMs)
         return;
     const QByteArray name
         = QCryptographicHash::hash(CanonicalFilePath(path).toUtf8(), QCryptographicHash::Sha1).toHex();
-    auto lock = std::make_unique<QLockFile>(
-        directory + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".lock"));
+    const QString lockName = directory + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(lockName);
     // A save of a large file may take longer than any fixed age; only a holder that no longer
     // runs makes a lock stale.
     lock->setStaleLockTime(0);
@@ -50,6 +51,15 @@ FileLock::FileLock(const QString &path, int waitMs)
         }
         if (lock->error() == QLockFile::PermissionError || deadline.hasExpired())
             return;
+        // A holder killed between creating the lock file and writing its process id into it
+        // leaves a file that QLockFile never takes for stale without a stale time. A live holder
+        // writes its id at once, so a nameless lock that has stood for a second is dead.
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (!lock->getLockInfo(&pid, &host, &application)
+            && QFileInfo(lockName).lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
+            lock->removeStaleLockFile();
         QThread::msleep(1 + QRandomGenerator::global()->bounded(8));
     }
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -565,6 +566,21 @@ bool stillAsRead(const QString &file, const Reading &reading)
 
 #endif
 
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size()
+        || first.size() > MaxFileSize)
+        return false;
+    while (!first.atEnd()) {
+        const QByteArray piece = first.read(64 * 1024);
+        if (piece.isEmpty() || second.read(piece.size()) != piece)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 #ifdef Q_OS_UNIX
@@ -650,6 +666,8 @@ bool EditFile(const QString &target, const FileEdit &edit)
             [&] { return stillAsRead(target, *reading); });
         if (result != ReplaceResult::Changed)
             return result == ReplaceResult::Done;
+        // A writer that is still at it is given a moment to finish.
+        QThread::msleep(5 << attempt);
     }
     return false;
 }
@@ -671,14 +689,21 @@ QList<InterruptedSave> TakeInterruptedSaves()
             continue;
         const QString path = QString::fromUtf8(file.read(64 * 1024));
         file.close();
+        if (path.isEmpty())
+            continue;
         // A save that is under way right now, in another Bindex, was not interrupted.
         const FileLock lock(path, 0);
         if (!lock.isLocked())
             continue;
         const bool kept = QFileInfo(copy).isFile();
+        // Cut off before it wrote anything: the file still holds what the copy holds.
+        const bool unchangedFile = kept && sameContents(copy, path);
         if (!QFile::remove(record) || !kept)
             continue;
-        saves.append({ path, copy });
+        if (unchangedFile)
+            QFile::remove(copy);
+        else
+            saves.append({ path, copy });
     }
     return saves;
 }
