@@ -33,8 +33,12 @@ FileLock::FileLock(const QString &path, int waitMs)
     const QString directory = base + QStringLiteral("/locks");
     if (!QDir().mkpath(directory))
         return;
-    const QByteArray name
-        = QCryptographicHash::hash(CanonicalFilePath(path).toUtf8(), QCryptographicHash::Sha1).toHex();
+    QString canonical = CanonicalFilePath(path);
+#ifdef Q_OS_WIN
+    // Names differing in letter case are one file there.
+    canonical = canonical.toLower();
+#endif
+    const QByteArray name = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex();
     const QString lockName = directory + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".lock");
     auto lock = std::make_unique<QLockFile>(lockName);
     // A save of a large file may take longer than any fixed age; only a holder that no longer

@@ -38,7 +38,7 @@ constexpr qint64 StaleTemporaryAgeSeconds = 60;
 
 const QString KeptRecordSuffix = QStringLiteral(".origin");
 
-QString randomLetters(int count)
+[[maybe_unused]] QString randomLetters(int count)
 {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString letters;
@@ -356,8 +356,9 @@ Step replaceByRename(const QString &target, const struct stat *old, const ByteSo
         return Step::Changed;
     if (::rename(temporary.constData(), path.constData()) != 0)
         return refused(errno) && old ? Step::InPlace : Step::Failed;
+    // The directory is not synced: after a power cut the rename may be lost, but then the old
+    // file is there, complete, and a save is not held up by a second wait for the disk.
     cleanup.armed = false;
-    syncDirectory(directory);
     return Step::Done;
 }
 
