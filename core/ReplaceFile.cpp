@@ -13,6 +13,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -422,17 +423,25 @@ Step replaceInPlace(const QString &target, const struct stat &old, const ByteSou
     const QByteArray path = encoded(target);
     if (old.st_size > MaxFileSize)
         return Step::Failed;
-    const Fd fd(::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    // Read and written through separate descriptors: while the file is compared with what was
+    // read, this process must not hold it open for writing (see openForWritingElsewhere).
+    const Fd in(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old.st_dev
+    if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old.st_dev
         || st.st_ino != old.st_ino)
         return Step::Failed;
     KeptCopy kept;
-    if (!kept.keep(target, fd.get()))
+    if (!kept.keep(target, in.get()))
         return Step::Failed;
     if (unchanged && !unchanged()) {
         kept.discard();
         return Step::Changed;
+    }
+    const Fd fd(::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat now;
+    if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+        kept.discard();
+        return Step::Failed;
     }
     // New bytes over the old ones, then the end cut: the file is never shorter than both.
     qint64 written = 0;
@@ -501,6 +510,31 @@ bool sameTime(const struct stat &a, const struct stat &b)
     return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+// A program that has the file open for writing may be halfway through rewriting it, even when it
+// has not written anything since we read it: a pause longer than a whole save is enough. The
+// kernel refuses a read lease on a file that is open for writing anywhere, which tells. The lease
+// is given back at once, so a program opening the file meanwhile waits no longer than that; the
+// notice of its opening comes as SIGURG, which is ignored unless the program asks for it. Where
+// leases are not to be had (another user's file, a network file system) the bytes alone decide.
+bool openForWritingElsewhere([[maybe_unused]] int fd)
+{
+#if defined(Q_OS_LINUX) && defined(F_SETLEASE) && defined(F_SETSIG)
+    struct sigaction urgent
+    {
+    };
+    if (::sigaction(SIGURG, nullptr, &urgent) != 0 || urgent.sa_handler != SIG_DFL
+        || ::fcntl(fd, F_SETSIG, SIGURG) != 0)
+        return false;
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return false;
+    }
+    return errno == EAGAIN;
+#else
+    return false;
+#endif
+}
+
 // The time stamp alone can miss a change: it moves in steps of milliseconds, so the bytes are
 // compared too.
 bool stillAsRead(const QString &file, const Reading &reading)
@@ -510,7 +544,8 @@ bool stillAsRead(const QString &file, const Reading &reading)
         return !reading.exists && errno == ENOENT;
     struct stat st;
     if (!reading.exists || ::fstat(fd.get(), &st) != 0 || st.st_dev != reading.st.st_dev
-        || st.st_ino != reading.st.st_ino || st.st_size != reading.st.st_size || !sameTime(st, reading.st))
+        || st.st_ino != reading.st.st_ino || st.st_size != reading.st.st_size || !sameTime(st, reading.st)
+        || openForWritingElsewhere(fd.get()))
         return false;
     char buffer[64 * 1024];
     for (qint64 offset = 0;;) {
@@ -668,7 +703,7 @@ bool EditFile(const QString &target, const FileEdit &edit)
         if (result != ReplaceResult::Changed)
             return result == ReplaceResult::Done;
         // A writer that is still at it is given a moment to finish.
-        QThread::msleep(5 << attempt);
+        QThread::msleep(10 << attempt);
     }
     return false;
 }

@@ -520,13 +520,27 @@ private slots:
     }
 
     // Another program rewrites the file in place (cut, then written piece by piece) while we save:
-    // the save never puts a half-written file in place. Whatever order the two end in, the file is
-    // one complete version, with or without our entry.
+    // the save never puts a half-written file in place, also when the writer stops halfway for
+    // longer than a whole save (as a loaded machine makes it); such a file never settles, and the
+    // save fails. Whatever order the two end in, the file is one complete version, with or without
+    // our entry.
+    void inPlaceWriterDuringASave_fileNeverCut_data()
+    {
+        QTest::addColumn<bool>("pause");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("writing on") << false << 20;
+        QTest::newRow("stopped halfway") << true << 1;
+    }
+
     void inPlaceWriterDuringASave_fileNeverCut()
     {
+        QFETCH(bool, pause);
+        QFETCH(int, rounds);
 #ifndef Q_OS_UNIX
         QSKIP("needs the helper programs");
 #else
+        if (pause && readAll(QStringLiteral("/proc/sys/fs/leases-enable")).trimmed() != "1")
+            QSKIP("without file leases a writer that stands still cannot be told");
         const QString program = childProgramPath(QStringLiteral("helper_overwrite"));
         const QString file = path(QStringLiteral("raced.ini"));
         const QString theirs = path(QStringLiteral("theirs.ini"));
@@ -539,19 +553,28 @@ private slots:
             QByteArray(written).replace("\r\nF=Crouch\r\n", "\r\nF=Fire\r\n"),
             QByteArray(original).replace("\r\nF=Jump\r\n", "\r\nF=Fire\r\n"),
         };
-        for (int round = 0; round < 20; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             QVERIFY(writeAll(file, original));
             QProcess writer;
-            writer.start(program, { file, theirs });
+            writer.start(program,
+                pause ? QStringList { file, theirs, QStringLiteral("pause") } : QStringList { file, theirs });
             QVERIFY(writer.waitForReadyRead(20000));
             const bool saved = WriteIniValue(Input, F, QStringLiteral("Fire"), file);
+            if (pause) {
+                QVERIFY(!saved);
+                // Untouched by the save: as far as the writer had got, in its pieces of 512 bytes.
+                QCOMPARE(readAll(file), written.left((written.size() / 2 + 511) / 512 * 512));
+                writer.write("go\n");
+            }
             QVERIFY(writer.waitForFinished());
             QCOMPARE(writer.exitCode(), 0);
             const QByteArray now = readAll(file);
             QVERIFY2(complete.contains(now),
                 qPrintable(
                     QStringLiteral("round %1: %2 bytes, saved: %3").arg(round).arg(now.size()).arg(saved)));
-            QVERIFY(saved);
+            // A writer slowed down past every retry makes the save fail, never claim success.
+            if (!saved)
+                QCOMPARE(now, written);
         }
 #endif
     }
