@@ -1,17 +1,70 @@
 #pragma once
-// Replacing a file only by a complete new copy: the new bytes go to a temporary file beside it,
-// which is renamed over the old one once everything has been written. A failure at any point,
-// a full disk included, leaves the old file exactly as it was.
+// Replacing a file's contents so that a failure at any point (a full disk, a file-size limit, the
+// program killed) leaves the old contents or the new ones, and the file stays the same file to
+// its owner: owner, group, mode bits (set-id bits included) and extended attributes are kept.
+//
+// Normally the new bytes go to a temporary file of our own beside the target, which is flushed,
+// synced, given the target's metadata and renamed over it. Where a rename cannot serve, the target
+// is written in place: a file with other hard links (a rename would split them), a directory that
+// refuses a new file while the file itself may be written, or metadata that the process may not
+// give a new file. Before writing in place the old bytes are kept in a copy in the per-user data
+// directory; the copy goes once the new bytes are safely written, and is put back on a failure. A
+// copy left by an interrupted save is found at the next start (TakeInterruptedSaves).
+//
+// Temporary files are named ".<name>.bindex-<8 letters or digits>.tmp"; a save removes those of
+// that pattern in its directory that are older than a minute (left by a killed save), and nothing
+// else. Where the system offers unnamed temporary files, a killed save leaves nothing at all.
 
-#include <QSaveFile>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace bindex {
 
-// Opens `file` for such a replacement. Without a temporary file beside the target (a directory
-// that does not allow one) it fails instead of writing into the target itself.
-bool OpenReplacing(QSaveFile &file);
+// Takes one piece of the new contents; false stops the writing.
+using ByteSink = std::function<bool(const char *data, qint64 size)>;
 
-// Puts the new file in place, or cancels and gives false when any of it could not be written.
-bool CommitReplacing(QSaveFile &file);
+// Hands the whole new contents, from their start, to the sink; false when they could not all be
+// had. It may be called more than once (a save that falls back to writing in place starts over).
+using ByteSource = std::function<bool(const ByteSink &sink)>;
+
+enum class ReplaceResult {
+    Done,
+    Failed,
+    // `unchanged` said no: the target was left as it was, for the caller to look at it afresh.
+    Changed,
+};
+
+// Replaces the contents of `target` (a missing file is created) by what `source` gives, at most
+// MaxFileSize bytes. `unchanged`, when given, is asked right before the target itself is touched
+// (the rename, or the first write in place). Symbolic links stay; the file they point to is written.
+ReplaceResult ReplaceFile(
+    const QString &target, const ByteSource &source, const std::function<bool()> &unchanged = {});
+
+// The new contents of a file from its current ones, or nothing to give up the save.
+using FileEdit = std::function<std::optional<QByteArray>(const QByteArray &current)>;
+
+// Reads `target` (empty when it does not exist), applies `edit` and replaces the file by the
+// result, holding the file's lock (FileLock) throughout. A file that another program changes
+// meanwhile is read again and edited afresh, a few times at most. False, with the file as it was,
+// when the lock cannot be had, the file is not an ordinary file or is larger than MaxFileSize,
+// cannot be read or written, never holds still, or `edit` gives nothing.
+bool EditFile(const QString &target, const FileEdit &edit);
+
+// A save that was cut off while it wrote into the file itself.
+struct InterruptedSave
+{
+    QString path; // the file the save wrote
+    QString copy; // where the file's contents from before that save are kept
+};
+
+// The interrupted saves not yet reported. Each is given once: its record goes, its copy stays.
+QList<InterruptedSave> TakeInterruptedSaves();
+
+// "An earlier save of <path> was interrupted. Its previous contents are kept in <copy>."
+QString InterruptedSaveMessage(const InterruptedSave &save);
 
 } // namespace bindex

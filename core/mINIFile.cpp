@@ -5,7 +5,6 @@
 #include "core/ReplaceFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
@@ -491,58 +490,44 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
     const std::optional<QString> target = resolveLinks(file);
     if (!target)
         return false;
-    QByteArray bytes;
-    if (QFileInfo::exists(*target)) {
-        // A file we cannot read whole must not be replaced by what little we got of it.
-        std::optional<QByteArray> old = readFileBytes(*target);
-        if (!old)
-            return false;
-        bytes = std::move(*old);
-    }
-
-    // The section a read finds, found the way a read finds it.
-    std::optional<SectionRange> range;
-    {
-        Sections sections(bytes);
-        if (const Sections::Info *info = sections.find(sectionQuery.compared()))
-            range = info->range;
-    }
-    const QByteArray eol = lineBreakOf(bytes);
-    if (range) {
-        std::optional<Entry> found;
-        qsizetype lastEntryEnd = range->header.lineEnd;
-        scanEntries(bytes, *range, [&](const Entry &e) {
-            QByteArray storage;
-            if (sameName(comparedForm(e.name, storage), keyQuery.compared())) {
-                found = e;
-                return false;
-            }
-            lastEntryEnd = e.lineEnd;
-            return true;
-        });
-        if (found)
-            bytes.replace(found->valueStart, found->lineEnd - found->valueStart, valueBytes);
-        else
-            insertLineAfter(bytes, lastEntryEnd, keyName + '=' + valueBytes, eol);
-    } else {
-        const QByteArray lines = '[' + sectionName + ']' + eol + keyName + '=' + valueBytes;
-        const bool fresh = bytes.isEmpty() || (bytes.size() == 3 && hasBom(bytes));
-        if (fresh)
-            bytes += lines + eol;
-        else if (isBreak(bytes.back()))
-            bytes += lines + eol;
-        else
-            bytes += eol + lines;
-    }
-
-    QSaveFile out(*target);
-    if (!OpenReplacing(out))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return CommitReplacing(out);
+    // Another program may save the file meanwhile; the edit is then made again on what it wrote.
+    return EditFile(*target, [&](QByteArray bytes) -> std::optional<QByteArray> {
+        // The section a read finds, found the way a read finds it.
+        std::optional<SectionRange> range;
+        {
+            Sections sections(bytes);
+            if (const Sections::Info *info = sections.find(sectionQuery.compared()))
+                range = info->range;
+        }
+        const QByteArray eol = lineBreakOf(bytes);
+        if (range) {
+            std::optional<Entry> found;
+            qsizetype lastEntryEnd = range->header.lineEnd;
+            scanEntries(bytes, *range, [&](const Entry &e) {
+                QByteArray storage;
+                if (sameName(comparedForm(e.name, storage), keyQuery.compared())) {
+                    found = e;
+                    return false;
+                }
+                lastEntryEnd = e.lineEnd;
+                return true;
+            });
+            if (found)
+                bytes.replace(found->valueStart, found->lineEnd - found->valueStart, valueBytes);
+            else
+                insertLineAfter(bytes, lastEntryEnd, keyName + '=' + valueBytes, eol);
+        } else {
+            const QByteArray lines = '[' + sectionName + ']' + eol + keyName + '=' + valueBytes;
+            const bool fresh = bytes.isEmpty() || (bytes.size() == 3 && hasBom(bytes));
+            if (fresh)
+                bytes += lines + eol;
+            else if (isBreak(bytes.back()))
+                bytes += lines + eol;
+            else
+                bytes += eol + lines;
+        }
+        return bytes;
+    });
 }
 
 } // namespace bindex

@@ -2,14 +2,19 @@
 // Prints "saved" after the first save so that the test knows the saves are under way.
 //   helper_ini_save <file> <first value> <second value>
 
+#include "core/FileLimits.h"
 #include "core/mINIFile.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    bindex::IgnoreFileSizeSignal();
+    // Copies kept by saves in place go where the program keeps them.
+    QCoreApplication::setApplicationName(QStringLiteral("Bindex"));
     if (argc != 4)
         return 2;
     const QString file = QString::fromLocal8Bit(argv[1]);

@@ -1,6 +1,8 @@
 // The program's command line, through the built executable, with no display at all: --help and
 // --version must answer without one, everything else must fail with a clear message and code.
 
+#include "ui/Version.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -16,7 +18,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        const QString version = QStringLiteral("Bindex " BINDEX_VERSION "\n");
+        const QString version = QStringLiteral("Bindex ") + QString::fromLatin1(bindex::ProgramVersionText) + QLatin1Char('\n');
         QTest::newRow("--help") << QStringList { "--help" } << 0 << "Usage: bindex [options]\n..."
                                 << "";
         QTest::newRow("-h") << QStringList { "-h" } << 0 << "Usage: bindex [options]\n..."

@@ -3,6 +3,8 @@
 // file stays exactly as it was or the new one is complete.
 
 #include "TestFiles.h"
+#include "core/FileLimits.h"
+#include "core/ReplaceFile.h"
 #include "core/mINIFile.h"
 
 #include <QDir>
@@ -11,18 +13,23 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
+#include <sys/xattr.h>
 #endif
 
 using namespace bindex;
@@ -102,6 +109,71 @@ private:
 };
 #endif
 
+#ifdef Q_OS_UNIX
+struct stat statOf(const QString &file)
+{
+    struct stat st
+    {
+    };
+    ::stat(QFile::encodeName(file).constData(), &st);
+    return st;
+}
+
+bool hardLink(const QString &file, const QString &name)
+{
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+// The unprivileged user that a test running as root lends its child processes; nothing when the
+// test cannot switch users (it does not run as root, or the machine has no such user).
+std::optional<passwd> otherUser()
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const passwd *user = ::getpwnam("nobody");
+    if (!user)
+        return std::nullopt;
+    return *user;
+}
+
+// How a child process starts: as another user, under a file-size limit, with the system's default
+// answer to exceeding it (ending the process) unless the program itself says otherwise.
+struct ChildSetup
+{
+    std::optional<passwd> user;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+void startChild(
+    QProcess &child, const QString &program, const QStringList &arguments, const ChildSetup &setup)
+{
+    child.setChildProcessModifier([setup] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (setup.fileSizeLimit != RLIM_INFINITY) {
+            rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = setup.fileSizeLimit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (setup.user) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(setup.user->pw_gid) != 0
+                || ::setuid(setup.user->pw_uid) != 0)
+                ::_exit(99);
+        }
+    });
+    child.start(program, arguments);
+}
+#endif
+
+// The interrupted saves reported so far, each copy's bytes read at once.
+QList<QPair<InterruptedSave, QByteArray>> takeInterruptedSaves()
+{
+    QList<QPair<InterruptedSave, QByteArray>> saves;
+    for (const InterruptedSave &save : TakeInterruptedSaves())
+        saves.append({ save, readAll(save.copy) });
+    return saves;
+}
+
 } // namespace
 
 class tst_core_ini_faults : public QObject
@@ -112,18 +184,34 @@ class tst_core_ini_faults : public QObject
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // The child processes keep their copies where this test looks for them.
+        QCoreApplication::setApplicationName(QStringLiteral("Bindex"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+    }
 
     // A child process saves a 4 MB profile again and again and is killed at random moments:
-    // the file is always one complete version, and a leftover never stops the next save.
+    // the file is always one complete version, and a leftover never stops the next save. A file
+    // with a second name is written in place: the kill may then cut it, but the copy kept of it
+    // holds the old version, and the next start names that copy once.
+    void killedInTheMiddleOfSaves_leavesOldOrNewFile_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("replaced") << false;
+        QTest::newRow("written in place") << true;
+    }
+
     void killedInTheMiddleOfSaves_leavesOldOrNewFile()
     {
+        QFETCH(bool, inPlace);
 #ifndef Q_OS_UNIX
         QSKIP("needs SIGKILL");
 #else
         const QString program = childProgramPath(QStringLiteral("helper_ini_save"));
         QVERIFY2(QFileInfo::exists(program), qPrintable(program));
-        const QString dir = path(QStringLiteral("kill"));
+        const QString dir = path(inPlace ? QStringLiteral("kill-in-place") : QStringLiteral("kill"));
         QVERIFY(QDir().mkpath(dir));
         const QString file = dir + QStringLiteral("/user.ini");
         const QByteArray shortValue = "Fire";
@@ -133,7 +221,14 @@ private slots:
         withShort.replace("\r\nF=Jump\r\n", QByteArray("\r\nF=" + shortValue + "\r\n"));
         QByteArray withLong = original;
         withLong.replace("\r\nF=Jump\r\n", QByteArray("\r\nF=" + longValue + "\r\n"));
+        const auto complete = [&](const QByteArray &bytes) {
+            return bytes == original || bytes == withShort || bytes == withLong;
+        };
         QVERIFY(writeAll(file, original));
+        if (inPlace)
+            QVERIFY(hardLink(file, dir + QStringLiteral("/second name.ini")));
+        const ino_t inode = statOf(file).st_ino;
+        takeInterruptedSaves();
 
         QElapsedTimer timer;
         timer.start();
@@ -142,26 +237,54 @@ private slots:
 
         QRandomGenerator random(7);
         int killed = 0;
+        int cut = 0;
         for (int round = 0; round < 30; ++round) {
             QProcess child;
             child.start(program, { file, QString::fromLatin1(shortValue), QString::fromLatin1(longValue) });
             QVERIFY(child.waitForStarted());
-            QVERIFY(child.waitForReadyRead(20000));
+            QVERIFY2(child.waitForReadyRead(20000),
+                qPrintable(QStringLiteral("round %1: the first save failed (%2) %3")
+                               .arg(round)
+                               .arg(child.exitCode())
+                               .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
             QThread::usleep(random.bounded(int(saveMs * 3000)));
             child.kill();
             QVERIFY(child.waitForFinished());
             if (child.exitStatus() == QProcess::CrashExit)
                 ++killed;
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
             const QByteArray now = readAll(file);
-            QVERIFY2(now == original || now == withShort || now == withLong,
+            // Cut off before or after writing in place: a copy that may be reported holds a
+            // complete version too.
+            const auto saves = takeInterruptedSaves();
+            if (complete(now)) {
+                for (const auto &save : saves)
+                    QVERIFY(complete(save.second));
+                continue;
+            }
+            QVERIFY2(inPlace,
                 qPrintable(
                     QStringLiteral("round %1: %2 bytes of something else").arg(round).arg(now.size())));
+            // Cut in the middle of writing in place: the copy has the version from before.
+            QCOMPARE(saves.size(), 1);
+            QCOMPARE(saves[0].first.path, file);
+            QVERIFY2(complete(saves[0].second), qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY(writeAll(file, saves[0].second)); // what the player would do
+            ++cut;
         }
         QCOMPARE(killed, 30);
+        if (inPlace) {
+            qInfo("saves cut in the middle of writing in place: %d", cut);
+            QCOMPARE(statOf(file).st_ino, inode);
+            QCOMPARE(statOf(file).st_nlink, nlink_t(2));
+            // Each is reported once; the copies stay where they were.
+            QVERIFY(takeInterruptedSaves().isEmpty());
+        }
         // Leftovers of killed saves, if any, are never the file and never in the way.
         QVERIFY(WriteIniValue(Input, F, QStringLiteral("Reload"), file));
         QCOMPARE(ReadIniValue(Input, F, QString(), file), QStringLiteral("Reload"));
-        const QStringList left = otherFiles(dir, QStringLiteral("user.ini"));
+        QStringList left = otherFiles(dir, QStringLiteral("user.ini"));
+        left.removeAll(QStringLiteral("second name.ini"));
         if (!left.isEmpty())
             qInfo("temporary files left by killed saves: %lld", static_cast<long long>(left.size()));
         QVERIFY(left.size() <= 2);
@@ -366,6 +489,345 @@ private slots:
         QVERIFY(QFile::setPermissions(file, modes));
         QVERIFY(WriteIniValue(Input, F, QStringLiteral("Fire"), file));
         QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), modes);
+    }
+    // Two programs saving their own entries into the same file at the same moment: every save of
+    // both is in the file at the end.
+    void twoWriters_everySaveSurvives()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs the helper programs");
+#else
+        const QString program = childProgramPath(QStringLiteral("helper_ini_write"));
+        const QString file = path(QStringLiteral("shared.ini"));
+        QVERIFY(writeAll(file, profile(16 * 1024, "Jump")));
+        constexpr int saves = 300;
+        QProcess first;
+        QProcess second;
+        first.start(program, { file, QStringLiteral("A"), QString::number(saves) });
+        second.start(program, { file, QStringLiteral("B"), QString::number(saves) });
+        for (QProcess *child : { &first, &second }) {
+            QVERIFY(child->waitForFinished(120000));
+            QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(child->exitCode() == 0, child->readAllStandardError().constData());
+        }
+        const IniSnapshot snapshot = IniSnapshot::read(file);
+        const IniSnapshot::Section input = snapshot.section(Input);
+        for (int n = 1; n <= saves; ++n) {
+            QCOMPARE(input.value(QStringLiteral("A%1").arg(n)), QString::number(n));
+            QCOMPARE(input.value(QStringLiteral("B%1").arg(n)), QString::number(n));
+        }
+        QCOMPARE(input.value(F), QStringLiteral("Jump"));
+#endif
+    }
+
+    // Another program rewrites the file in place (cut, then written piece by piece) while we save:
+    // the save never puts a half-written file in place, also when the writer stops halfway for
+    // longer than a whole save (as a loaded machine makes it); such a file never settles, and the
+    // save fails. Whatever order the two end in, the file is one complete version, with or without
+    // our entry.
+    void inPlaceWriterDuringASave_fileNeverCut_data()
+    {
+        QTest::addColumn<bool>("pause");
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("writing on") << false << 20;
+        QTest::newRow("stopped halfway") << true << 1;
+    }
+
+    void inPlaceWriterDuringASave_fileNeverCut()
+    {
+        QFETCH(bool, pause);
+        QFETCH(int, rounds);
+#ifndef Q_OS_UNIX
+        QSKIP("needs the helper programs");
+#else
+        if (pause && readAll(QStringLiteral("/proc/sys/fs/leases-enable")).trimmed() != "1")
+            QSKIP("without file leases a writer that stands still cannot be told");
+        const QString program = childProgramPath(QStringLiteral("helper_overwrite"));
+        const QString file = path(QStringLiteral("raced.ini"));
+        const QString theirs = path(QStringLiteral("theirs.ini"));
+        const QByteArray original = profile(256 * 1024, "Jump");
+        QByteArray written = profile(256 * 1024, "Crouch");
+        written.replace("Setting19=", "Setting19=their");
+        QVERIFY(writeAll(theirs, written));
+        const QList<QByteArray> complete {
+            written,
+            QByteArray(written).replace("\r\nF=Crouch\r\n", "\r\nF=Fire\r\n"),
+            QByteArray(original).replace("\r\nF=Jump\r\n", "\r\nF=Fire\r\n"),
+        };
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(writeAll(file, original));
+            QProcess writer;
+            writer.start(program,
+                pause ? QStringList { file, theirs, QStringLiteral("pause") } : QStringList { file, theirs });
+            QVERIFY(writer.waitForReadyRead(20000));
+            const bool saved = WriteIniValue(Input, F, QStringLiteral("Fire"), file);
+            if (pause) {
+                QVERIFY(!saved);
+                // Untouched by the save: as far as the writer had got, in its pieces of 512 bytes.
+                QCOMPARE(readAll(file), written.left((written.size() / 2 + 511) / 512 * 512));
+                writer.write("go\n");
+            }
+            QVERIFY(writer.waitForFinished());
+            QCOMPARE(writer.exitCode(), 0);
+            const QByteArray now = readAll(file);
+            QVERIFY2(complete.contains(now),
+                qPrintable(
+                    QStringLiteral("round %1: %2 bytes, saved: %3").arg(round).arg(now.size()).arg(saved)));
+            // A writer slowed down past every retry makes the save fail, never claim success.
+            if (!saved)
+                QCOMPARE(now, written);
+        }
+#endif
+    }
+
+    // What makes the file the same file to its owner and to other programs survives a save: its
+    // mode (read-only, set-id bits), its owner and group, its other names, its extended attributes.
+    void save_keepsWhatTheFileIs_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("sameInode");
+        QTest::newRow("read-only for everyone") << "mode 0444" << false;
+        QTest::newRow("set-id bits") << "mode 6750" << false;
+        QTest::newRow("another user's file") << "owner" << false;
+        QTest::newRow("second name") << "hard link" << true;
+        QTest::newRow("extended attributes") << "attributes" << false;
+    }
+
+    void save_keepsWhatTheFileIs()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, sameInode);
+#ifndef Q_OS_UNIX
+        QSKIP("no Unix file metadata");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("user.ini"));
+        const QString second = dir.filePath(QStringLiteral("linked.ini"));
+        QVERIFY(writeAll(file, "[Engine.Input]\r\nF=Jump\r\n"));
+        const QByteArray name = QFile::encodeName(file);
+        if (setup.startsWith(QLatin1String("mode"))) {
+            if (::geteuid() != 0)
+                QSKIP("only root may write a read-only file and set any set-id bit");
+            QCOMPARE(::chmod(name.constData(), mode_t(setup.mid(5).toUInt(nullptr, 8))), 0);
+        } else if (setup == QLatin1String("owner")) {
+            const std::optional<passwd> user = otherUser();
+            if (!user)
+                QSKIP("only root may give a file to another user");
+            QCOMPARE(::chown(name.constData(), user->pw_uid, user->pw_gid), 0);
+            QCOMPARE(::chmod(name.constData(), 0640), 0);
+        } else if (setup == QLatin1String("hard link")) {
+            QVERIFY(hardLink(file, second));
+        } else if (setup == QLatin1String("attributes")) {
+#ifdef Q_OS_LINUX
+            if (::setxattr(name.constData(), "user.bindex.origin", "game", 4, 0) != 0)
+                QSKIP("no extended attributes on this file system");
+#else
+            QSKIP("extended attributes are tested on Linux");
+#endif
+        }
+        const struct stat before = statOf(file);
+
+        QVERIFY(WriteIniValue(Input, F, QStringLiteral("Fire"), file));
+
+        QCOMPARE(readAll(file), QByteArray("[Engine.Input]\r\nF=Fire\r\n"));
+        const struct stat after = statOf(file);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_nlink, before.st_nlink);
+        QCOMPARE(after.st_ino == before.st_ino, sameInode);
+        if (setup == QLatin1String("hard link"))
+            QCOMPARE(readAll(second), QByteArray("[Engine.Input]\r\nF=Fire\r\n"));
+#ifdef Q_OS_LINUX
+        if (setup == QLatin1String("attributes")) {
+            char value[16] = {};
+            QCOMPARE(::getxattr(name.constData(), "user.bindex.origin", value, sizeof value), ssize_t(4));
+            QCOMPARE(QByteArray(value), QByteArray("game"));
+        }
+#endif
+        QCOMPARE(otherFiles(dir.path(), QStringLiteral("user.ini")),
+            sameInode ? QStringList { QStringLiteral("linked.ini") } : QStringList());
+#endif
+    }
+
+    // The player runs Bindex as themselves: a game folder they may not write, but a user.ini they
+    // may, is written in place; a file of another user in their own folder keeps its owner; a file
+    // they may not write stays as it was.
+    void asAnotherUser_data()
+    {
+        QTest::addColumn<bool>("ownDirectory");
+        QTest::addColumn<bool>("ownFile");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("folder refuses new files") << false << true << 0644 << true;
+        QTest::newRow("another user's file in own folder") << true << false << 0666 << true;
+        QTest::newRow("file and folder read-only") << false << true << 0444 << false;
+    }
+
+    void asAnotherUser()
+    {
+        QFETCH(bool, ownDirectory);
+        QFETCH(bool, ownFile);
+        QFETCH(int, mode);
+        QFETCH(bool, saves);
+#ifndef Q_OS_UNIX
+        QSKIP("needs Unix users");
+#else
+        const std::optional<passwd> user = otherUser();
+        if (!user)
+            QSKIP("needs root to run a child process as another user");
+        // Everything the child touches lies in a folder it may enter.
+        QTemporaryDir world;
+        QVERIFY(world.isValid());
+        QVERIFY(QFile::setPermissions(world.path(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+        const QString data = world.filePath(QStringLiteral("data"));
+        const QString game = world.filePath(QStringLiteral("game"));
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(game));
+        QCOMPARE(::chown(QFile::encodeName(data).constData(), user->pw_uid, user->pw_gid), 0);
+        if (ownDirectory)
+            QCOMPARE(::chown(QFile::encodeName(game).constData(), user->pw_uid, user->pw_gid), 0);
+        const QString file = game + QStringLiteral("/user.ini");
+        const QByteArray original = profile(8 * 1024, "Jump");
+        QVERIFY(writeAll(file, original));
+        if (ownFile)
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), user->pw_uid, user->pw_gid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+        const struct stat before = statOf(file);
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        environment.insert(QStringLiteral("HOME"), data);
+        child.setProcessEnvironment(environment);
+        startChild(child, childProgramPath(QStringLiteral("helper_ini_write")),
+            { file, QStringLiteral("F"), QStringLiteral("1") }, { user, RLIM_INFINITY });
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), saves ? 0 : 1);
+
+        const struct stat after = statOf(file);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QByteArray expected = original;
+        if (saves)
+            expected.replace("\r\nG=Jump\r\n", "\r\nG=Jump\r\nF1=1\r\n");
+        QCOMPARE(readAll(file), expected);
+        QCOMPARE(otherFiles(game, QStringLiteral("user.ini")), QStringList());
+        // The copy kept while writing in place is gone once the save is done.
+        QCOMPARE(
+            QDir(data + QStringLiteral("/Bindex/kept")).entryList(QDir::Files | QDir::Hidden), QStringList());
+#endif
+    }
+
+    // A file-size limit below the file's size, or between the old size and the new one: the
+    // write fails like a full disk, the program is not ended by the system, and the file stays as
+    // it was, replaced or written in place (where the old bytes are first kept, then put back).
+    void fileSizeLimit_saveFailsAndProgramGoesOn_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<int>("room");
+        QTest::newRow("below the file, replaced") << false << -48 * 1024;
+        QTest::newRow("below the file, in place") << true << -48 * 1024;
+        QTest::newRow("below the new file, replaced") << false << 3;
+        QTest::newRow("below the new file, in place") << true << 3;
+    }
+
+    void fileSizeLimit_saveFailsAndProgramGoesOn()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(int, room);
+#ifndef Q_OS_UNIX
+        QSKIP("needs a file-size limit");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("user.ini"));
+        const QByteArray original = profile(64 * 1024, "Jump");
+        QVERIFY(writeAll(file, original));
+        if (inPlace)
+            QVERIFY(hardLink(file, dir.filePath(QStringLiteral("linked.ini"))));
+        QProcess child;
+        startChild(child, childProgramPath(QStringLiteral("helper_ini_write")),
+            { file, QStringLiteral("F"), QStringLiteral("1") },
+            { std::nullopt, rlim_t(original.size() + room) });
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QCOMPARE(readAll(file), original);
+        QCOMPARE(otherFiles(dir.path(), QStringLiteral("user.ini")),
+            inPlace ? QStringList { QStringLiteral("linked.ini") } : QStringList());
+        // Nothing was cut, so nothing is reported.
+        QCOMPARE(TakeInterruptedSaves().size(), 0);
+#endif
+    }
+
+    // Temporary files of killed saves are removed by a later save into the same folder, once they
+    // are surely no save's that is still running; files of other programs are never touched.
+    void staleTemporaryFiles_onlyOursOlderThanAMinuteGo()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("sets file times through utimes");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("user.ini"));
+        QVERIFY(writeAll(file, "[Engine.Input]\r\nF=Jump\r\n"));
+        struct Leftover
+        {
+            QString name;
+            bool old;
+            bool stays;
+        };
+        const QList<Leftover> leftovers {
+            { QStringLiteral(".user.ini.bindex-k3x9q0ab.tmp"), true, false },
+            { QStringLiteral(".System.ini.bindex-00000000.tmp"), true, false },
+            { QStringLiteral(".user.ini.bindex-z8y7x6w5.tmp"), false, true },
+            { QStringLiteral("user.ini.Ab12Cd"), true, true },
+            { QStringLiteral(".user.ini.bindex-K3X9Q0AB.tmp"), true, true },
+            { QStringLiteral(".user.ini.bindex-k3x9q0a.tmp"), true, true },
+            { QStringLiteral("notes.bindex-k3x9q0ab.tmp"), true, true },
+        };
+        for (const Leftover &leftover : leftovers) {
+            QVERIFY(writeAll(dir.filePath(leftover.name), "left"));
+            if (leftover.old) {
+                const timeval twoMinutesAgo[2]
+                    = { { ::time(nullptr) - 120, 0 }, { ::time(nullptr) - 120, 0 } };
+                QCOMPARE(
+                    ::utimes(QFile::encodeName(dir.filePath(leftover.name)).constData(), twoMinutesAgo), 0);
+            }
+        }
+        QVERIFY(WriteIniValue(Input, F, QStringLiteral("Fire"), file));
+        QStringList staying;
+        for (const Leftover &leftover : leftovers) {
+            if (leftover.stays)
+                staying << leftover.name;
+        }
+        staying.sort();
+        QStringList left = otherFiles(dir.path(), QStringLiteral("user.ini"));
+        left.sort();
+        QCOMPARE(left, staying);
+#endif
+    }
+
+    // A file far beyond any profile (sparse here, so it costs no disk) is not read into memory to
+    // be saved: the save fails at once and the file stays.
+    void fileBeyondTheSizeLimit_saveFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("user.ini"));
+        QFile huge(file);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.write("[Engine.Input]\r\nF=Jump\r\n") > 0);
+        QVERIFY(huge.resize(MaxFileSize + 1));
+        huge.close();
+        QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
+        QCOMPARE(QFileInfo(file).size(), MaxFileSize + 1);
+        QCOMPARE(otherFiles(dir.path(), QStringLiteral("user.ini")), QStringList());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/DirectoryList.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -229,6 +230,47 @@ private slots:
             (QList<ShownMessage> { { QStringLiteral("Please enter the name of your backup file."),
                 MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(entries(backupDir()).isEmpty());
+    }
+
+    // A name pasted or dropped into the field never passed the key filter: at OK, a character
+    // the filter refuses is named, and nothing is copied, inside the directory or outside it.
+    void backup_pastedNameWithRefusedCharacter_saysSoAndCopiesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("parent directory") << QStringLiteral("../escaped") << QStringLiteral(".");
+        QTest::newRow("subdirectory") << QStringLiteral("sub/inner") << QStringLiteral("/");
+        QTest::newRow("backslash") << QStringLiteral("sub\\inner") << QStringLiteral("\\");
+        QTest::newRow("accented letter after good ones")
+            << QString::fromUtf8("caf\xc3\xa9") << QString::fromUtf8("\xc3\xa9");
+        QTest::newRow("character beyond 16 bits")
+            << QString::fromUtf8("a\xf0\x9f\x98\x80") << QString::fromUtf8("\xf0\x9f\x98\x80");
+    }
+    void backup_pastedNameWithRefusedCharacter_saysSoAndCopiesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refused);
+        QVERIFY(QDir().mkpath(backupDir() + QStringLiteral("/sub")));
+        const QStringList outside = entries(m_dir.path());
+        DesktopRecorder desktop;
+        QVERIFY(runBackup([&](frmBackup *dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QApplication::clipboard()->setText(name);
+            dialog->txtFileName->setFocus();
+            dialog->txtFileName->paste();
+            QCOMPARE(dialog->txtFileName->text(), name);
+            dialog->cmdOK->setFocus();
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), dialog->txtFileName);
+        }));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> {
+                { QStringLiteral("The name of your backup file cannot contain the character ") + refused
+                        + QStringLiteral("."),
+                    MessageStyle::Critical, QStringLiteral("Error") } }));
+        QCOMPARE(entries(backupDir()), QStringList { QStringLiteral("sub") });
+        QVERIFY(entries(backupDir() + QStringLiteral("/sub")).isEmpty());
+        QCOMPARE(entries(m_dir.path()), outside);
     }
 
     // A copy that fails says so, claims nothing, keeps the dialog open and leaves an older backup

@@ -1,5 +1,6 @@
-#include "platform/FileCopy.h"
 #include "TestFiles.h"
+#include "core/FileLimits.h"
+#include "platform/FileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,10 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace bindex;
@@ -144,6 +148,92 @@ private slots:
         QCOMPARE(readAll(target), older);
         QCOMPARE(entries(m_dir.path()),
             (QStringList { QStringLiteral("mybinds.bindex"), QStringLiteral("user.ini") }));
+#endif
+    }
+    // A source that is no ordinary file, or far beyond any profile, fails at once: a pipe would
+    // block the copy for ever in its open, a device would never end, a huge file would fill memory
+    // or the medium.
+    void copy_ofSourceThatIsNoProfileFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("device without end") << "device";
+        QTest::newRow("beyond the size limit") << "huge";
+    }
+    void copy_ofSourceThatIsNoProfileFailsAtOnce()
+    {
+        QFETCH(QString, kind);
+#ifndef Q_OS_UNIX
+        QSKIP("needs named pipes and devices");
+#else
+        QString source = m_dir.filePath(QStringLiteral("user.ini"));
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            source = QStringLiteral("/dev/zero");
+        } else {
+            QFile huge(source);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.write("[Engine.Input]\r\n") > 0);
+            QVERIFY(huge.resize(MaxFileSize + 1)); // sparse: costs no disk
+        }
+        const QString target = m_dir.filePath(QStringLiteral("mybinds.bindex"));
+        const QByteArray older("[Engine.Input]\r\nF=Jump\r\n");
+        QVERIFY(writeAll(target, older));
+        const QStringList before = entries(m_dir.path());
+        QVERIFY(!FileCopy(source, target));
+        QCOMPARE(readAll(target), older);
+        QCOMPARE(entries(m_dir.path()), before);
+#endif
+    }
+
+    // A target that is already there stays the same file to its owner and to its other names.
+    void copy_keepsWhatTheTargetIs_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("sameInode");
+        QTest::newRow("read-only, another user's") << "owner" << false;
+        QTest::newRow("second name") << "hard link" << true;
+    }
+    void copy_keepsWhatTheTargetIs()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, sameInode);
+#ifndef Q_OS_UNIX
+        QSKIP("no Unix file metadata");
+#else
+        const QString source = m_dir.filePath(QStringLiteral("user.ini"));
+        const QString target = m_dir.filePath(QStringLiteral("mybinds.bindex"));
+        const QByteArray targetName = QFile::encodeName(target);
+        QVERIFY(writeAll(source, awkwardBytes()));
+        QVERIFY(writeAll(target, "[Engine.Input]\r\nF=Jump\r\n"));
+        if (setup == QLatin1String("owner")) {
+            const passwd *user = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+            if (!user)
+                QSKIP("only root may give a file to another user");
+            QCOMPARE(::chown(targetName.constData(), user->pw_uid, user->pw_gid), 0);
+            QCOMPARE(::chmod(targetName.constData(), 0444), 0);
+        } else {
+            QCOMPARE(::link(targetName.constData(),
+                         QFile::encodeName(m_dir.filePath(QStringLiteral("linked"))).constData()),
+                0);
+        }
+        struct stat before
+        {
+        };
+        QCOMPARE(::stat(targetName.constData(), &before), 0);
+        QVERIFY(FileCopy(source, target));
+        QCOMPARE(readAll(target), awkwardBytes());
+        struct stat after
+        {
+        };
+        QCOMPARE(::stat(targetName.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_ino == before.st_ino, sameInode);
+        if (sameInode)
+            QCOMPARE(readAll(m_dir.filePath(QStringLiteral("linked"))), awkwardBytes());
 #endif
     }
 };

@@ -1,3 +1,7 @@
+#include "core/FileLimits.h"
+#include "core/ReplaceFile.h"
+#include "platform/Desktop.h"
+#include "ui/Version.h"
 #include "ui/frmSplash.h"
 
 #include <QApplication>
@@ -40,8 +44,9 @@ bool DisplayAvailable(const QCommandLineParser &parser)
 
 int main(int argc, char *argv[])
 {
+    bindex::IgnoreFileSizeSignal();
     QApplication::setApplicationName(QStringLiteral("Bindex"));
-    QApplication::setApplicationVersion(QStringLiteral(BINDEX_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(bindex::ProgramVersionText));
 
     // The command line is read before the application object exists: --help and --version need
     // no display, and without one the application object could not be built.
@@ -98,10 +103,15 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral(BINDEX_APP_ID));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(bindex::ApplicationId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/bindex.svg")));
     // The program ends when its main window says so, not when the splash window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Copies kept by saves that a crash cut off sit in the data directory, which the player
+    // would never look into.
+    for (const bindex::InterruptedSave &save : bindex::TakeInterruptedSaves())
+        bindex::MsgBox(bindex::InterruptedSaveMessage(save), bindex::MessageStyle::Information, QStringLiteral("Bindex"));
 
     auto *splash = new frmSplash;
     splash->show();
