@@ -813,9 +813,9 @@ private slots:
 #endif
     }
 
-    // A file far beyond any profile (sparse here, so it costs no disk) is not read into memory to
-    // be saved: the save fails at once and the file stays.
-    void fileBeyondTheSizeLimit_saveFails()
+    // A file far beyond any profile (sparse here, so it costs no disk) is not read into memory:
+    // lookups find nothing, and the save fails at once and the file stays.
+    void fileBeyondTheSizeLimit_readsAsNothingAndSaveFails()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -825,6 +825,8 @@ private slots:
         QVERIFY(huge.write("[Engine.Input]\r\nF=Jump\r\n") > 0);
         QVERIFY(huge.resize(MaxFileSize + 1));
         huge.close();
+        QCOMPARE(ReadIniValue(Input, F, QString(), file), QString());
+        QCOMPARE(IniSnapshot::read(file).section(Input).value(F), QString());
         QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
         QCOMPARE(QFileInfo(file).size(), MaxFileSize + 1);
         QCOMPARE(otherFiles(dir.path(), QStringLiteral("user.ini")), QStringList());
