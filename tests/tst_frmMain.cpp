@@ -6,9 +6,9 @@
 #include "core/KeyboardMap.h"
 #include "core/UserIni.h"
 #include "platform/AppDirectory.h"
-#include "platform/Cursor.h"
 #include "platform/Desktop.h"
 #include "platform/Twips.h"
+#include "ui/WindowLook.h"
 #include "ui/frmSelectAction.h"
 
 #include <QAction>

@@ -6,7 +6,6 @@
 #include "core/UserIni.h"
 #include "core/mINIFile.h"
 #include "platform/AppDirectory.h"
-#include "platform/Cursor.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
