@@ -287,7 +287,12 @@ private slots:
         left.removeAll(QStringLiteral("second name.ini"));
         if (!left.isEmpty())
             qInfo("temporary files left by killed saves: %lld", static_cast<long long>(left.size()));
-        QVERIFY(left.size() <= 2);
+        // How many kills land between naming a temporary file and renaming it depends on the
+        // machine's load; what matters is that each is one of ours, which a later save clears
+        // away once it is old (staleTemporaryFiles_onlyOursOlderThanAMinuteGo).
+        static const QRegularExpression ours(QStringLiteral("^\\.user\\.ini\\.bindex-[a-z0-9]{8}\\.tmp$"));
+        for (const QString &name : left)
+            QVERIFY2(ours.match(name).hasMatch(), qPrintable(name));
 #endif
     }
 
