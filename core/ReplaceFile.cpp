@@ -116,6 +116,18 @@ bool writeAt(int fd, const char *data, qint64 size, qint64 offset)
 }
 
 // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
+// Where a source's bytes go: one after another into `fd` from its start, `written` counting
+// them; more than the size limit fails.
+ByteSink sinkInto(int fd, qint64 &written)
+{
+    return [fd, &written](const char *data, qint64 size) {
+        if (written + size > MaxFileSize || !writeAt(fd, data, size, written))
+            return false;
+        written += size;
+        return true;
+    };
+}
+
 qint64 readAt(int fd, char *data, qint64 size, qint64 offset)
 {
     qint64 got = 0;
@@ -337,12 +349,7 @@ Step replaceByRename(const QString &target, const struct stat *old, const ByteSo
     if (old && !carryMetadata(path, *old, fd.get()))
         return Step::InPlace;
     qint64 written = 0;
-    const ByteSink sink = [&](const char *data, qint64 size) {
-        if (written + size > MaxFileSize || !writeAt(fd.get(), data, size, written))
-            return false;
-        written += size;
-        return true;
-    };
+    const ByteSink sink = sinkInto(fd.get(), written);
     if (!source(sink) || ::fsync(fd.get()) != 0)
         return Step::Failed;
 
@@ -446,12 +453,7 @@ Step replaceInPlace(const QString &target, const struct stat &old, const ByteSou
     }
     // New bytes over the old ones, then the end cut: the file is never shorter than both.
     qint64 written = 0;
-    const ByteSink sink = [&](const char *data, qint64 size) {
-        if (written + size > MaxFileSize || !writeAt(fd.get(), data, size, written))
-            return false;
-        written += size;
-        return true;
-    };
+    const ByteSink sink = sinkInto(fd.get(), written);
     if (source(sink) && ::ftruncate(fd.get(), off_t(written)) == 0 && ::fsync(fd.get()) == 0) {
         kept.discard();
         return Step::Done;
