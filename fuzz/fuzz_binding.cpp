@@ -124,7 +124,7 @@ void CheckRoundTrip(FuzzedDataProvider &data)
     if (line.contains(u'\r') || line.contains(u'\n'))
         Fail("a composed line with a line break", line);
 
-    const bool accepted = !CheckEditorFields(fields) && !IsChannelCommand(fields.cboActions)
+    const bool accepted = !CheckEditorFields(fields, TextEncoding::EightBit) && !IsChannelCommand(fields.cboActions)
         && !IsChannelCommand(fields.cboActions2) && (!fields.chkRadio || !fields.cboVoice2.isEmpty())
         && !fields.txtText.contains(u'|') && !fields.txtText.contains(u'\r')
         && !fields.txtText.contains(u'\n') && !fields.txtText.endsWith(u' ');

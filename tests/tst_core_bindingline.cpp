@@ -245,7 +245,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, style);
         QFETCH(QString, focus);
-        const auto failure = CheckEditorFields(fields);
+        const auto failure = CheckEditorFields(fields, TextEncoding::EightBit);
         if (message.isEmpty()) {
             QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
             return;
@@ -328,7 +328,7 @@ private slots:
                     fields.txtText += alphabet[random.bounded(int(alphabet.size()))];
             }
 
-            if (CheckEditorFields(fields) || IsChannelCommand(fields.cboActions)
+            if (CheckEditorFields(fields, TextEncoding::EightBit) || IsChannelCommand(fields.cboActions)
                 || IsChannelCommand(fields.cboActions2) || (fields.chkRadio && fields.cboVoice2.isEmpty())
                 || fields.txtText.contains(u'|') || fields.txtText.contains(u'\r')
                 || fields.txtText.contains(u'\n') || fields.txtText.endsWith(u' '))

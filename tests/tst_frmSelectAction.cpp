@@ -386,8 +386,8 @@ private slots:
         text[9] = QStringLiteral("need\nammo\nnow");
         QTest::newRow("text with line breaks") << text << QByteArray("F=|Say need ammo now");
         text[9] = QStringLiteral("need\u00a0ammo");
-        QTest::newRow("text with a no-break space")
-            << text << QByteArray("F=|Say need") + QStringLiteral("\u00a0").toLocal8Bit() + "ammo";
+        // The profile is 8-bit text, the game's own: the no-break space is its byte there.
+        QTest::newRow("text with a no-break space") << text << QByteArray("F=|Say need\xA0""ammo");
     }
 
     void ok_writesComposedLineAndCloses()
