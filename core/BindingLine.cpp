@@ -391,8 +391,9 @@ QString ComparedSegment(QStringView segment)
 
 QStringList KeptSegments(const QString &storedLine, const EditorFields &loaded)
 {
+    const QString composed = ComposeBindingLine(loaded);
     QStringList unplaced;
-    for (const QStringView segment : QStringView(ComposeBindingLine(loaded)).split(u'|')) {
+    for (const QStringView segment : QStringView(composed).split(u'|')) {
         if (QString compared = ComparedSegment(segment); !compared.isEmpty())
             unplaced.append(std::move(compared));
     }
