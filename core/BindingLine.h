@@ -44,7 +44,8 @@ struct FieldCheckFailure
 // Longest binding line that reads back whole (MaxIniValueLength of the profile reader).
 inline constexpr int MaxBindingLineLength = 254;
 
-inline const QString BindingTooLongMessage = QStringLiteral("The binding would be longer than 254 characters.");
+inline const QString BindingTooLongMessage
+    = QStringLiteral("The binding would be longer than 254 characters.");
 
 // The checks the OK button runs before composing, in their order; nullopt when every check passes.
 // After the six about which fields go together: no "|" in a custom text (it would end the text
@@ -67,8 +68,8 @@ EditorFields ReadBindingLine(const QString &line, bool chkRadioBefore);
 // The segments of a stored line that the editor cannot show, with their own text, in stored order.
 // `loaded` are the fields that loading the line gave. A stored segment is placed when composing
 // `loaded` writes it back (the same command, letter case ignored, blanks at its ends ignored and
-// runs of blanks inside it counted as one, each composed segment standing for one stored segment, matched from the end);
-// every other segment is kept: commands no list holds, a third action, a text or signal that a
+// runs of blanks inside it counted as one, each composed segment standing for one stored segment, matched
+// from the end); every other segment is kept: commands no list holds, a third action, a text or signal that a
 // later one overrode, a radio return without a voice message, segments beyond those the reader
 // looks at. Empty segments and segments of blanks are neither. `storedLine` is the whole stored
 // value, not the reader's cut of it, so that no kept command is cut short.

@@ -108,7 +108,7 @@ public:
         if (!m_utf16)
             return m_bytes;
         QByteArray bytes = *m_utf16 == TextEncoding::Utf16LittleEndian ? QByteArrayLiteral("\xFF\xFE")
-                                                                      : QByteArrayLiteral("\xFE\xFF");
+                                                                       : QByteArrayLiteral("\xFE\xFF");
         bytes += *EncodeText(QString::fromUtf8(m_bytes), *m_utf16);
         return bytes;
     }
@@ -118,7 +118,8 @@ public:
     QString text(Bytes value, bool cut) const
     {
         if (isAscii(value))
-            return QString::fromLatin1(cut ? value.first(std::min(value.size(), qsizetype(MaxIniValueLength))) : value);
+            return QString::fromLatin1(
+                cut ? value.first(std::min(value.size(), qsizetype(MaxIniValueLength))) : value);
         // No encoding takes more than four bytes for a character.
         if (cut)
             value = value.first(std::min(value.size(), qsizetype(4 * MaxIniValueLength)));
@@ -528,9 +529,10 @@ bool WriteIniValue(
     if (form == IniFileText::Utf8)
         profile.becomeUtf8();
 
+    const TextEncoding encoding = profile.encoding();
     const NameQuery sectionQuery(section, profile);
     const NameQuery keyQuery(key, profile);
-    const std::optional<QByteArray> encodedValue = EncodeText(value, profile.encoding());
+    const std::optional<QByteArray> encodedValue = EncodeText(value, encoding);
     if (!sectionQuery.storable() || !keyQuery.storable() || !encodedValue)
         return false;
     const QByteArray sectionName = sectionQuery.bytes().toByteArray();
@@ -574,6 +576,12 @@ bool WriteIniValue(
         else
             bytes += eol + lines;
     }
+
+    // An 8-bit file that the change turns into valid UTF-8 would read differently from then on:
+    // a new value that happens to form a UTF-8 sequence, or the last invalid byte replaced.
+    if (encoding == TextEncoding::EightBit && !isAscii(bytes)
+        && EightBitOrUtf8(bytes) != TextEncoding::EightBit)
+        return false;
 
     const QByteArray out = profile.fileBytes();
     QSaveFile saved(*target);

@@ -43,9 +43,10 @@ QString ReadIniValue(
 // Sets entry `key` of section `section` in `file` to `value`, creating the file, the section or
 // the entry as needed. Returns false, leaving the file exactly as it was, when the file cannot be
 // read or written, when the name or value could not be stored on one line and found again (a line
-// break, U+0000, a character the file's encoding cannot hold), or when the file is UTF-16 that is
-// not whole text. A new file is 8-bit text unless `form` makes it UTF-8. With IniFileText::Utf8 a
-// file in another encoding is first turned into UTF-8 as a whole.
+// break, U+0000, a character the file's encoding cannot hold), when the file is UTF-16 that is
+// not whole text, or when the change would make an 8-bit file read as UTF-8. A new file is 8-bit text unless
+// `form` makes it UTF-8. With IniFileText::Utf8 a file in another encoding is first turned into UTF-8 as a
+// whole.
 bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file,
     IniFileText form = IniFileText::AsFound);
 

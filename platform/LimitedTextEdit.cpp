@@ -4,10 +4,10 @@
 #include "platform/Desktop.h"
 
 #include <QMimeData>
-#include <QTextDocumentFragment>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace bindex {
 

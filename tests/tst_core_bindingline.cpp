@@ -239,7 +239,8 @@ private slots:
             << EditorFields(F().key("F").text("Say", "   ")) << QString() << 0 << QString();
 
         const QString separator = QStringLiteral("Your custom text cannot contain the character |.");
-        const QString unstorable = QStringLiteral("Your custom text holds characters that your user.ini cannot store.");
+        const QString unstorable
+            = QStringLiteral("Your custom text holds characters that your user.ini cannot store.");
         const QString tooLong = QStringLiteral("The binding would be longer than 254 characters.");
         const int info = int(MessageStyle::Information);
         QTest::newRow("separator in text")
@@ -256,9 +257,11 @@ private slots:
         QTest::newRow("windows-1252 passes")
             << EditorFields(F().key("F").text("Say", "\u20ac5 caf\u00e9")) << QString() << 0 << QString();
         QTest::newRow("254 characters pass")
-            << EditorFields(F().key("F").a1("Fire").text("Say", QString(245, u'x'))) << QString() << 0 << QString();
+            << EditorFields(F().key("F").a1("Fire").text("Say", QString(245, u'x'))) << QString() << 0
+            << QString();
         QTest::newRow("255 characters")
-            << EditorFields(F().key("F").a1("Fire").text("Say", QString(246, u'x'))) << tooLong << info << "txtText";
+            << EditorFields(F().key("F").a1("Fire").text("Say", QString(246, u'x'))) << tooLong << info
+            << "txtText";
         QTest::newRow("255 characters without a text channel")
             << EditorFields(F().key("F").a1(QString(255, u'x'))) << tooLong << info << "cboActions";
     }
@@ -289,8 +292,8 @@ private slots:
 
         QTest::newRow("a player's alias") << "Jump|MyCustomAlias 5" << QStringList { "MyCustomAlias 5" };
         QTest::newRow("everything shown") << WorkedExample << QStringList();
-        QTest::newRow("letter case and blanks") << " fire |CommoHand|commosendmessage 2|  say   hi  there"
-                                                << QStringList();
+        QTest::newRow("letter case and blanks")
+            << " fire |CommoHand|commosendmessage 2|  say   hi  there" << QStringList();
         QTest::newRow("third action") << "Fire|Reload|Jump" << QStringList { "Jump" };
         QTest::newRow("overridden text") << "Say first|Fire|Teamsay second" << QStringList { "Say first" };
         QTest::newRow("overridden hand signal keeps its pair")
@@ -302,7 +305,8 @@ private slots:
             << "|CommoHand|CommoSendMessage 7" << QStringList { "CommoSendMessage 7" };
         QTest::newRow("channel command in both action fields") << "CommoRadio|Fire" << QStringList { "Fire" };
         QTest::newRow("empty segments and blanks") << "||Fire|| \t |MyAlias||" << QStringList { "MyAlias" };
-        QTest::newRow("kept as stored") << "Fire| My  Alias \t|Other" << QStringList { " My  Alias \t", "Other" };
+        QTest::newRow("kept as stored")
+            << "Fire| My  Alias \t|Other" << QStringList { " My  Alias \t", "Other" };
         QTest::newRow("beyond the segments the reader looks at")
             << "Fire" + QString(15, u'|') + "|Reload|Jump" << QStringList { "Reload", "Jump" };
         QStringList aliases;
@@ -327,8 +331,9 @@ private slots:
             QStringLiteral("|CommoHand|CommoSendMessage 2|MyAlias 5|Other"));
         QCOMPARE(LineWithKeptSegments(QString(), kept), QStringLiteral("MyAlias 5|Other"));
         QCOMPARE(KeepSegmentsQuestion(QStringLiteral("F"), kept),
-            QStringLiteral("The binding of F also holds commands that the lists cannot show:\r\nMyAlias 5|Other\r\n"
-                           "Keep them at the end of the new binding?"));
+            QStringLiteral(
+                "The binding of F also holds commands that the lists cannot show:\r\nMyAlias 5|Other\r\n"
+                "Keep them at the end of the new binding?"));
     }
 
     void checkEditorFields()

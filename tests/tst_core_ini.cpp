@@ -1,5 +1,5 @@
-#include "core/mINIFile.h"
 #include "TestFiles.h"
+#include "core/mINIFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -459,23 +459,26 @@ private slots:
         QTest::addColumn<QByteArray>("after");
 
         const QByteArray head = "[Engine.Input]\r\n";
-        const auto in = [&head](QByteArrayView body) -> QByteArray { return head + body.toByteArray() + "\r\n"; };
+        const auto in
+            = [&head](QByteArrayView body) -> QByteArray { return head + body.toByteArray() + "\r\n"; };
         const QString none;
         const QString cafe = QStringLiteral("caf\u00e9");
 
         QTest::newRow("8-bit read") << in("F=caf\xE9") << cafe << none << false << in("F=caf\xE9");
         QTest::newRow("8-bit unchanged write") << in("F=caf\xE9") << cafe << cafe << true << in("F=caf\xE9");
-        QTest::newRow("windows-1252 table") << in("F=\x80\x8A\x9F\xA0\xFF")
-                                            << QStringLiteral("\u20ac\u0160\u0178\u00a0\u00ff")
-                                            << QStringLiteral("\u20ac\u0178") << true << in("F=\x80\x9F");
-        QTest::newRow("undefined bytes") << in("F=\x81\x8D\x8F\x90\x9D")
-                                         << QStringLiteral("\u0081\u008d\u008f\u0090\u009d")
-                                         << QStringLiteral("\u009d\u0081") << true << in("F=\x9D\x81");
+        QTest::newRow("windows-1252 table")
+            << in("F=\x80\x8A\x9F\xA0\xFF") << QStringLiteral("\u20ac\u0160\u0178\u00a0\u00ff")
+            << QStringLiteral("\u20ac\u0178") << true << in("F=\x80\x9F");
+        QTest::newRow("undefined bytes")
+            << in("F=\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008d\u008f\u0090\u009d")
+            << QStringLiteral("\u009d\u0081") << true << in("F=\x9D\x81");
         QTest::newRow("ASCII file takes windows-1252")
             << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("Say \u20ac5, s\u00f1r") << true
-            << in("F=Say \x80""5, s\xF1r");
+            << in("F=Say \x80"
+                  "5, s\xF1r");
         QTest::newRow("ASCII file refuses what windows-1252 lacks")
-            << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("Say \u65e5") << false << in("F=Fire");
+            << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("Say \u65e5") << false
+            << in("F=Fire");
         QTest::newRow("8-bit file refuses what windows-1252 lacks")
             << in("F=caf\xE9") << cafe << QStringLiteral("\u0080") << false << in("F=caf\xE9");
         QTest::newRow("utf-8 read") << in("F=caf\xC3\xA9") << cafe << none << false << in("F=caf\xC3\xA9");
@@ -485,24 +488,33 @@ private slots:
             << QByteArray("\xEF\xBB\xBF" + in("F=Fire")) << QStringLiteral("Fire") << cafe << true
             << QByteArray("\xEF\xBB\xBF" + in("F=caf\xC3\xA9"));
         QTest::newRow("utf-8 elsewhere in the file")
-            << QByteArray("[Other]\r\nName=J\xC3\xB6rg\r\n" + in("F=Fire")) << QStringLiteral("Fire")
-            << cafe << true << QByteArray("[Other]\r\nName=J\xC3\xB6rg\r\n" + in("F=caf\xC3\xA9"));
+            << QByteArray("[Other]\r\nName=J\xC3\xB6rg\r\n" + in("F=Fire")) << QStringLiteral("Fire") << cafe
+            << true << QByteArray("[Other]\r\nName=J\xC3\xB6rg\r\n" + in("F=caf\xC3\xA9"));
         QTest::newRow("invalid utf-8 is 8-bit")
-            << in("F=\xC3\xA9\xC3") << QStringLiteral("\u00c3\u00a9\u00c3") << cafe << true << in("F=caf\xE9");
-        QTest::newRow("overlong utf-8 is 8-bit") << in("F=\xC0\xAF") << QStringLiteral("\u00c0\u00af") << none
-                                                 << false << in("F=\xC0\xAF");
+            << in("F=\xC3\xA9\xC3") << QStringLiteral("\u00c3\u00a9\u00c3") << cafe << true
+            << in("F=caf\xE9");
+        QTest::newRow("overlong utf-8 is 8-bit")
+            << in("F=\xC0\xAF") << QStringLiteral("\u00c0\u00af") << none << false << in("F=\xC0\xAF");
         QTest::newRow("utf-8 surrogate is 8-bit")
             << in("F=\xED\xA0\x80") << QStringLiteral("\u00ed\u00a0\u20ac") << none << false
             << in("F=\xED\xA0\x80");
         QTest::newRow("utf-8 refuses half a surrogate pair")
             << in("F=caf\xC3\xA9") << cafe << QString(QChar(0xD800)) << false << in("F=caf\xC3\xA9");
+        // Either write would make the file valid UTF-8, which would then read differently.
+        QTest::newRow("ASCII file that a new value would make utf-8")
+            << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("\u00c3\u00a9") << false
+            << in("F=Fire");
+        QTest::newRow("8-bit file whose last invalid byte a write would replace")
+            << in("F=caf\xE9\r\nG=J\xC3\xB6rg") << cafe << QStringLiteral("Fire") << false
+            << in("F=caf\xE9\r\nG=J\xC3\xB6rg");
         QTest::newRow("NUL refused") << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("a\u0000b")
                                      << false << in("F=Fire");
-        QTest::newRow("NUL refused in utf-8") << in("F=caf\xC3\xA9") << cafe << QStringLiteral("\u0000")
-                                              << false << in("F=caf\xC3\xA9");
+        QTest::newRow("NUL refused in utf-8")
+            << in("F=caf\xC3\xA9") << cafe << QStringLiteral("\u0000") << false << in("F=caf\xC3\xA9");
 
         const QString utf16Text = QStringLiteral("[Engine.Input]\r\nF=caf\u00e9\r\nG=\U0001F600\r\n");
-        const QString utf16After = QStringLiteral("[Engine.Input]\r\nF=\u65e5 \U0001F600\r\nG=\U0001F600\r\n");
+        const QString utf16After
+            = QStringLiteral("[Engine.Input]\r\nF=\u65e5 \U0001F600\r\nG=\U0001F600\r\n");
         for (const bool big : { false, true }) {
             const char *order = big ? "big-endian" : "little-endian";
             QTest::newRow(qPrintable(QStringLiteral("utf-16 %1 read").arg(QLatin1String(order))))
@@ -514,8 +526,9 @@ private slots:
                 << utf16(QStringLiteral("[Other]\r\nx=1\r\n"), big) << QString() << cafe << true
                 << utf16(QStringLiteral("[Other]\r\nx=1\r\n[Engine.Input]\r\nF=caf\u00e9\r\n"), big);
         }
-        QTest::newRow("utf-16 mark alone") << QByteArray("\xFF\xFE") << QString() << QStringLiteral("Fire")
-                                           << true << utf16(QStringLiteral("[Engine.Input]\nF=Fire\n"), false);
+        QTest::newRow("utf-16 mark alone")
+            << QByteArray("\xFF\xFE") << QString() << QStringLiteral("Fire") << true
+            << utf16(QStringLiteral("[Engine.Input]\nF=Fire\n"), false);
         QTest::newRow("utf-16 of an odd length is not written")
             << QByteArray(utf16(QStringLiteral("[Engine.Input]\r\nF=Fire\r\n"), false) + 'x')
             << QStringLiteral("Fire") << QStringLiteral("Jump") << false
@@ -576,8 +589,8 @@ private slots:
         QTest::newRow("300 characters in utf-8") << QByteArray(head + e300.toUtf8()) << e300;
         QTest::newRow("300 characters in 8-bit") << QByteArray(head + QByteArray(300, '\xE9')) << e300;
         QTest::newRow("surrogate pairs in utf-8") << QByteArray(head + smiles.toUtf8()) << smiles;
-        QTest::newRow("surrogate pairs in utf-16") << utf16(QStringLiteral("[Engine.Input]\nF=") + smiles, true)
-                                                   << smiles;
+        QTest::newRow("surrogate pairs in utf-16")
+            << utf16(QStringLiteral("[Engine.Input]\nF=") + smiles, true) << smiles;
     }
 
     void cut_countsCharacters()
@@ -598,7 +611,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
-        const QByteArray path = "/spiele/Gr\xC3\xBC\xC3\x9F""e/\xE6\x97\xA5/user.ini";
+        const QByteArray path = "/spiele/Gr\xC3\xBC\xC3\x9F"
+                                "e/\xE6\x97\xA5/user.ini";
         QTest::newRow("new file") << QByteArray() << QByteArray("[Bindex.Path]\nPath=" + path + "\n");
         QTest::newRow("8-bit file") << QByteArray("; J\xF6rg\r\n[Bindex.Path]\r\nPath=C:\\x\r\n")
                                     << QByteArray("; J\xC3\xB6rg\r\n[Bindex.Path]\r\nPath=" + path + "\r\n");
@@ -614,7 +628,8 @@ private slots:
         const QString file = path(QStringLiteral("Bindex.ini"));
         if (!before.isNull())
             QVERIFY(writeAll(file, before));
-        QVERIFY(WriteIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), value, file, IniFileText::Utf8));
+        QVERIFY(WriteIniValue(
+            QStringLiteral("Bindex.Path"), QStringLiteral("Path"), value, file, IniFileText::Utf8));
 #ifdef Q_OS_WIN
         if (before.isNull())
             after.replace("\n", "\r\n");

@@ -191,8 +191,9 @@ private slots:
             QCOMPARE(UserIniPath, directory + tail);
         } else {
             QCOMPARE(desktop.messages,
-                (QList<ShownMessage> { { QStringLiteral("The path of your user.ini file is too long to be stored."),
-                    MessageStyle::Critical, QStringLiteral("Error") } }));
+                (QList<ShownMessage> {
+                    { QStringLiteral("The path of your user.ini file is too long to be stored."),
+                        MessageStyle::Critical, QStringLiteral("Error") } }));
             QVERIFY(m_dialog && m_dialog->isVisible());
             QVERIFY(!QFileInfo::exists(settingsFile()));
         }

@@ -388,7 +388,9 @@ private slots:
         QTest::newRow("text with line breaks") << text << QByteArray("F=|Say need ammo now");
         text[9] = QStringLiteral("need\u00a0ammo");
         // The profile is 8-bit text, the game's own: the no-break space is its byte there.
-        QTest::newRow("text with a no-break space") << text << QByteArray("F=|Say need\xA0""ammo");
+        QTest::newRow("text with a no-break space") << text
+                                                    << QByteArray("F=|Say need\xA0"
+                                                                  "ammo");
     }
 
     void ok_writesComposedLineAndCloses()
@@ -553,10 +555,11 @@ private slots:
             after = Fields(editor);
         });
         QCOMPARE(desktop.questions,
-            (QList<AskedQuestion> { { QStringLiteral("The binding of F also holds commands that the lists cannot "
-                                                     "show:\r\nMyCustomAlias 5|CommoHand\r\nKeep them at the end "
-                                                     "of the new binding?"),
-                QStringLiteral("Bindex"), QuestionButtons::YesNoCancel, Answer::Yes } }));
+            (QList<AskedQuestion> {
+                { QStringLiteral("The binding of F also holds commands that the lists cannot "
+                                 "show:\r\nMyCustomAlias 5|CommoHand\r\nKeep them at the end "
+                                 "of the new binding?"),
+                    QStringLiteral("Bindex"), QuestionButtons::YesNoCancel, Answer::Yes } }));
         QCOMPARE(desktop.messages, QList<ShownMessage>());
         QCOMPARE(profile.bytes(), UserIni(fLine));
         QCOMPARE(stayedOpen, answer == Answer::Cancel);

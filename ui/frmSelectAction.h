@@ -17,7 +17,7 @@ class QPushButton;
 namespace bindex {
 class FormEvents;
 class LimitedTextEdit;
-}
+} // namespace bindex
 
 // The key-binds editor, opened modal by the main window: on a key from an on-screen key, on no key
 // from File > Key Binds. Choosing a key (the one it is opened on included) loads the key's stored binding
