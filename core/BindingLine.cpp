@@ -301,7 +301,7 @@ private:
 
 } // namespace
 
-std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields)
+std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields, TextEncoding fileEncoding)
 {
     if (fields.cboKey.isEmpty())
         return FieldCheckFailure { u"Please select a key to assign these key binds to."_s,
@@ -321,6 +321,16 @@ std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields)
     if (!fields.cboActions2.isEmpty() && fields.cboActions.isEmpty())
         return FieldCheckFailure { u"Please select action #1 before creating another action."_s,
             MessageStyle::Information, u"cboActions"_s };
+    if (!fields.cboText.isEmpty() && fields.txtText.contains(u'|'))
+        return FieldCheckFailure { u"Your custom text cannot contain the character |."_s,
+            MessageStyle::Information, u"txtText"_s };
+    const QString line = ComposeBindingLine(fields);
+    if (!CanStoreText(line, fileEncoding))
+        return FieldCheckFailure { u"Your custom text holds characters that your user.ini cannot store."_s,
+            MessageStyle::Information, u"txtText"_s };
+    if (CodePointCount(line) > MaxBindingLineLength)
+        return FieldCheckFailure { BindingTooLongMessage, MessageStyle::Information,
+            fields.cboText.isEmpty() ? u"cboActions"_s : u"txtText"_s };
     return std::nullopt;
 }
 
@@ -353,6 +363,67 @@ QString ComposeBindingLine(const EditorFields &fields)
 EditorFields ReadBindingLine(const QString &line, bool chkRadioBefore)
 {
     return LineReader(line, chkRadioBefore).read();
+}
+
+namespace {
+
+// A segment as placing compares it: blanks at its ends gone, each run of blanks inside it one
+// space, lower case. Empty for a segment of blanks.
+QString ComparedSegment(QStringView segment)
+{
+    QString compared;
+    compared.reserve(segment.size());
+    bool blank = false;
+    for (const QChar c : segment) {
+        if (c == u' ' || c == u'\t') {
+            blank = true;
+            continue;
+        }
+        if (blank && !compared.isEmpty())
+            compared += u' ';
+        blank = false;
+        compared += c;
+    }
+    return compared.toLower();
+}
+
+} // namespace
+
+QStringList KeptSegments(const QString &storedLine, const EditorFields &loaded)
+{
+    const QString composed = ComposeBindingLine(loaded);
+    QStringList unplaced;
+    for (const QStringView segment : QStringView(composed).split(u'|')) {
+        if (QString compared = ComparedSegment(segment); !compared.isEmpty())
+            unplaced.append(std::move(compared));
+    }
+    // Matched from the end: of two hand signals, texts or radio groups the later is the one
+    // loaded, and a kept group then keeps its command and message together. Equal actions are
+    // equal text, so for them the side makes no difference.
+    const QList<QStringView> segments = QStringView(storedLine).split(u'|');
+    QStringList kept;
+    for (qsizetype i = segments.size() - 1; i >= 0; --i) {
+        const QString compared = ComparedSegment(segments[i]);
+        if (compared.isEmpty())
+            continue;
+        if (const qsizetype at = unplaced.indexOf(compared); at >= 0)
+            unplaced.removeAt(at);
+        else
+            kept.prepend(segments[i].toString());
+    }
+    return kept;
+}
+
+QString LineWithKeptSegments(const QString &composedLine, const QStringList &kept)
+{
+    const QString tail = kept.join(u'|');
+    return composedLine.isEmpty() ? tail : composedLine + u'|' + tail;
+}
+
+QString KeepSegmentsQuestion(const QString &keyName, const QStringList &kept)
+{
+    return u"The binding of "_s + keyName + u" also holds commands that the lists cannot show:\r\n"_s
+        + kept.join(u'|') + u"\r\nKeep them at the end of the new binding?"_s;
 }
 
 } // namespace bindex

@@ -3,8 +3,10 @@
 // Reading a line into the editor's fields, checking the fields and composing a line from them.
 
 #include "core/MessageStyle.h"
+#include "core/TextEncoding.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,8 +41,17 @@ struct FieldCheckFailure
     friend bool operator==(const FieldCheckFailure &, const FieldCheckFailure &) = default;
 };
 
-// The checks the OK button runs before composing; nullopt when every check passes.
-std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields);
+// Longest binding line that reads back whole (MaxIniValueLength of the profile reader).
+inline constexpr int MaxBindingLineLength = 254;
+
+inline const QString BindingTooLongMessage
+    = QStringLiteral("The binding would be longer than 254 characters.");
+
+// The checks the OK button runs before composing, in their order; nullopt when every check passes.
+// After the six about which fields go together: no "|" in a custom text (it would end the text
+// and start a command), a line that a file in `fileEncoding` can store, and a line that reads back
+// whole.
+std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields, TextEncoding fileEncoding);
 
 // The binding line for the fields (which should have passed CheckEditorFields). Line breaks in
 // the custom text (CR LF, lone CR, lone LF) become single spaces, so the line always fits on one
@@ -53,5 +64,21 @@ QString ComposeBindingLine(const EditorFields &fields);
 // Any text gives a result: segments that match nothing are ignored, and every list field comes
 // back empty or holding an entry of its list in the list's own spelling.
 EditorFields ReadBindingLine(const QString &line, bool chkRadioBefore);
+
+// The segments of a stored line that the editor cannot show, with their own text, in stored order.
+// `loaded` are the fields that loading the line gave. A stored segment is placed when composing
+// `loaded` writes it back (the same command, letter case ignored, blanks at its ends ignored and
+// runs of blanks inside it counted as one, each composed segment standing for one stored segment, matched
+// from the end); every other segment is kept: commands no list holds, a third action, a text or signal that a
+// later one overrode, a radio return without a voice message, segments beyond those the reader
+// looks at. Empty segments and segments of blanks are neither. `storedLine` is the whole stored
+// value, not the reader's cut of it, so that no kept command is cut short.
+QStringList KeptSegments(const QString &storedLine, const EditorFields &loaded);
+
+// The composed line with the kept segments after it; just the segments when it is empty.
+QString LineWithKeptSegments(const QString &composedLine, const QStringList &kept);
+
+// The question OK asks before it drops or keeps the segments of `keyName` that the lists cannot show.
+QString KeepSegmentsQuestion(const QString &keyName, const QStringList &kept);
 
 } // namespace bindex

@@ -50,7 +50,8 @@ bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath)
     const QString directory = QFileInfo(settingsFile).absolutePath();
     if (!QDir().mkpath(directory))
         return false;
-    return WriteIniValue(SettingsSection, SettingsEntry, userIniPath, settingsFile);
+    // Our own file is UTF-8, so that a path of any characters comes back as it was stored.
+    return WriteIniValue(SettingsSection, SettingsEntry, userIniPath, settingsFile, IniFileText::Utf8);
 }
 
 bool CheckUserIni(const QString &settingsFile)

@@ -39,7 +39,8 @@ QString ChooseSettingsFile(
     bool besideExecutable, const QString &applicationDirectory, const QString &perUserDirectory);
 
 // Stores the path of user.ini in the settings file, creating the file's directory first: the
-// per-user directory does not exist before the first locate. False when nothing could be stored.
+// per-user directory does not exist before the first locate. The file is written as UTF-8. False
+// when nothing could be stored.
 bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath);
 
 // The user.ini check: the settings file must exist; UserIniPath is then set to its Path entry;

@@ -3,6 +3,7 @@
 #include "core/ByteScan.h"
 #include "core/NameTable.h"
 #include "core/ReplaceFile.h"
+#include "core/TextEncoding.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -19,9 +20,11 @@
 // - only lines inside a section are entries; an entry line holds "=" and does not start with ";"
 //   (a comment) or "["; its name is what stands before the first "=", its value what follows;
 // - blanks are spaces and tabs; CR LF, LF and a lone CR all end a line;
-// - a UTF-8 byte-order mark at the very start belongs to no line.
+// - a UTF-8 byte-order mark at the very start belongs to no line;
+// - a UTF-16 file is scanned as the UTF-8 bytes of its text and written back as UTF-16.
 // Reading and writing share the same scanner, so a write always replaces the entry a read finds.
-// The fast searches and the name tables they rely on are in ByteScan and NameTable.
+// The fast searches and the name tables they rely on are in ByteScan and NameTable, the encodings
+// in TextEncoding.
 
 namespace bindex {
 
@@ -55,42 +58,83 @@ bool hasBom(Bytes b)
     return b.size() >= 3 && uchar(b[0]) == 0xEF && uchar(b[1]) == 0xBB && uchar(b[2]) == 0xBF;
 }
 
-// Where the bytes of a profile become text, and text becomes bytes: the system's 8-bit encoding.
-// ASCII, almost all of a user.ini, agrees with every 8-bit encoding the platforms use and is
-// taken without a decoder. `valid`, when given, tells whether the bytes were valid text.
-QString decodeText(Bytes bytes, bool *valid = nullptr)
+// A profile's bytes as the scanner sees them, and the encoding of their text. ASCII, almost all of
+// a user.ini, means the same in every encoding, so the whole file is looked at for its encoding
+// only when a name or value beyond ASCII needs it: a refresh of an ASCII profile never does.
+class ProfileText
 {
-    if (valid)
-        *valid = true;
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
-    QStringDecoder decoder(QStringDecoder::System);
-    QString text = decoder(bytes);
-    if (valid)
-        *valid = !decoder.hasError();
-    return text;
-}
+public:
+    explicit ProfileText(QByteArray fileBytes)
+        : m_utf16(Utf16ByMark(fileBytes))
+    {
+        if (!m_utf16) {
+            m_bytes = std::move(fileBytes);
+            return;
+        }
+        bool wellFormed = false;
+        m_bytes = DecodeText(Bytes(fileBytes).sliced(Utf16MarkSize), *m_utf16, &wellFormed).toUtf8();
+        m_encoding = TextEncoding::Utf8;
+        m_writable = wellFormed;
+    }
+    ProfileText(const ProfileText &) = delete;
+    ProfileText &operator=(const ProfileText &) = delete;
 
-QByteArray encodeText(QStringView text)
-{
-    return text.toLocal8Bit();
-}
+    QByteArray &bytes() { return m_bytes; }
+    const QByteArray &bytes() const { return m_bytes; }
 
-// Names compare without regard to letter case. ASCII names (all of user.ini in practice) are
-// compared in place; other names are case-folded as text first, and the folded form is then
-// compared the same way. A name that is not valid text is compared as its raw bytes, ASCII
-// letters folded. The compared form is the name itself, or its folded form kept in `storage`.
-Bytes comparedForm(Bytes raw, QByteArray &storage)
-{
-    if (isAscii(raw))
-        return raw;
-    bool valid = false;
-    const QString text = decodeText(raw, &valid);
-    if (!valid)
-        return raw;
-    storage = encodeText(text.toCaseFolded());
-    return storage;
-}
+    // The encoding of bytes(): UTF-8 for a UTF-16 file.
+    TextEncoding encoding() const
+    {
+        if (!m_encoding)
+            m_encoding = EightBitOrUtf8(m_bytes);
+        return *m_encoding;
+    }
+
+    // False when the file's bytes are no whole UTF-16 text: its text could not be written back.
+    bool writable() const { return m_writable; }
+
+    // From now on UTF-8, whatever the file was.
+    void becomeUtf8()
+    {
+        if (encoding() == TextEncoding::EightBit && !isAscii(m_bytes))
+            m_bytes = DecodeText(m_bytes, TextEncoding::EightBit).toUtf8();
+        m_encoding = TextEncoding::Utf8;
+        m_utf16.reset();
+    }
+
+    // bytes() in the file's own form.
+    QByteArray fileBytes() const
+    {
+        if (!m_utf16)
+            return m_bytes;
+        QByteArray bytes = *m_utf16 == TextEncoding::Utf16LittleEndian ? QByteArrayLiteral("\xFF\xFE")
+                                                                       : QByteArrayLiteral("\xFE\xFF");
+        bytes += *EncodeText(QString::fromUtf8(m_bytes), *m_utf16);
+        return bytes;
+    }
+
+    // A value's text. A cut one has at most MaxIniValueLength characters, counted as code
+    // points, so a surrogate pair is never split.
+    QString text(Bytes value, bool cut) const
+    {
+        if (isAscii(value))
+            return QString::fromLatin1(
+                cut ? value.first(std::min(value.size(), qsizetype(MaxIniValueLength))) : value);
+        // No encoding takes more than four bytes for a character.
+        if (cut)
+            value = value.first(std::min(value.size(), qsizetype(4 * MaxIniValueLength)));
+        QString text = DecodeText(value, encoding());
+        if (cut)
+            text.truncate(FirstCodePoints(text, MaxIniValueLength).size());
+        return text;
+    }
+
+private:
+    QByteArray m_bytes;
+    std::optional<TextEncoding> m_utf16;
+    mutable std::optional<TextEncoding> m_encoding;
+    bool m_writable = true;
+};
 
 struct Header
 {
@@ -173,50 +217,32 @@ template <typename Visit> void scanEntries(Bytes bytes, const SectionRange &sect
     }
 }
 
-// What a read hands out: at most MaxIniValueLength characters. The cut never splits a character
-// of a multi-byte system encoding, which would turn it into a replacement character.
-QString valueText(Bytes value)
-{
-    if (value.size() > MaxIniValueLength) {
-        qsizetype n = MaxIniValueLength;
-#ifndef Q_OS_WIN
-        for (qsizetype k = 1; k <= 3; ++k) {
-            const uchar c = uchar(value[n - k]);
-            if ((c & 0xC0) == 0x80)
-                continue;
-            const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            if (length > k)
-                n -= k;
-            break;
-        }
-#endif
-        value = value.first(n);
-    }
-    return decodeText(value);
-}
-
-// A name asked for, as trimmed bytes and in its compared form. ASCII names, which is all the
-// program asks for, are converted without allocating; Latin-1 and UTF-8 ones are not even copied.
+// A name asked for, as trimmed bytes in the profile's encoding. ASCII names, which is all the
+// program asks for, are converted without allocating and without asking for the encoding; Latin-1
+// and UTF-8 ones are not even copied. A name the profile's encoding cannot hold names nothing.
 class NameQuery
 {
 public:
-    explicit NameQuery(QAnyStringView name)
+    NameQuery(QAnyStringView name, const ProfileText &profile)
     {
-        // An ASCII name is its own compared form.
-        if (name.visit([this](auto text) { return takeAscii(text); })) {
-            m_compared = m_bytes;
+        if (name.visit([this](auto text) { return takeAscii(text); }))
             return;
+        const QString text = name.toString();
+        if (text.contains(QChar(u'\0')))
+            return;
+        if (std::optional<QByteArray> encoded = EncodeText(text, profile.encoding())) {
+            m_owned = std::move(*encoded);
+            m_bytes = trimmed(m_owned);
+            m_storable = true;
         }
-        m_owned = encodeText(name.toString());
-        m_bytes = trimmed(m_owned);
-        m_compared = comparedForm(m_bytes, m_folded);
     }
     NameQuery(const NameQuery &) = delete;
     NameQuery &operator=(const NameQuery &) = delete;
 
     Bytes bytes() const { return m_bytes; }
-    Bytes compared() const { return m_compared; }
-    bool isEmpty() const { return m_bytes.isEmpty(); }
+    // Empty, or not in the profile's encoding: found nowhere, written nowhere.
+    bool isEmpty() const { return !m_storable || m_bytes.isEmpty(); }
+    bool storable() const { return m_storable; }
 
 private:
     bool takeAscii(QStringView text)
@@ -232,7 +258,7 @@ private:
         return true;
     }
 
-    // Latin-1 and UTF-8 agree with the system encoding on ASCII.
+    // Latin-1 and UTF-8 agree with every profile encoding on ASCII.
     template <typename Text> bool takeAscii(Text text)
     {
         const Bytes raw(text.data(), text.size());
@@ -245,8 +271,7 @@ private:
     QVarLengthArray<char, 64> m_buffer;
     QByteArray m_owned;
     Bytes m_bytes;
-    QByteArray m_folded;
-    Bytes m_compared;
+    bool m_storable = true;
 };
 
 // An ASCII name handed over as 8-bit text, as the refresh hands its key names, is looked up
@@ -273,7 +298,7 @@ class Sections
 public:
     struct Info
     {
-        Bytes name; // compared form
+        Bytes name;
         SectionRange range;
         const IniSnapshot::Entries *entries = nullptr; // once asked for
     };
@@ -287,7 +312,7 @@ public:
     Sections(const Sections &) = delete;
     Sections &operator=(const Sections &) = delete;
 
-    // The first section called `name` (compared form), or nothing.
+    // The first section called `name`, or nothing.
     Info *find(Bytes name)
     {
         return m_sections.find(name, [this]() -> std::optional<Info> {
@@ -295,25 +320,12 @@ public:
                 return std::nullopt;
             const Header current = *m_pending;
             m_pending = nextHeader(m_bytes, current.lineEnd);
-            return Info { keep(current.name),
-                { current, m_pending ? m_pending->lineStart : m_bytes.size() } };
+            return Info { current.name, { current, m_pending ? m_pending->lineStart : m_bytes.size() } };
         });
-    }
-
-    // The compared form of `raw`, kept as long as these sections.
-    Bytes keep(Bytes raw)
-    {
-        QByteArray storage;
-        const Bytes compared = comparedForm(raw, storage);
-        if (storage.isNull())
-            return compared;
-        m_foldedNames.push_back(std::move(storage));
-        return m_foldedNames.back();
     }
 
 private:
     Bytes m_bytes;
-    std::vector<QByteArray> m_foldedNames; // owns the folded forms that names point into
     FirstOfName<Info> m_sections;
     std::optional<Header> m_pending; // the first header not read yet
 };
@@ -328,13 +340,13 @@ struct IniSnapshot::Entries : NameTable<Bytes>
 // The entries of a section are read when it is first asked for.
 struct IniSnapshot::Data
 {
-    QByteArray bytes;
+    ProfileText text;
     Sections sections;
     std::forward_list<Entries> tables; // entries of the sections asked for, kept in place
 
     explicit Data(const QByteArray &b)
-        : bytes(b)
-        , sections(bytes)
+        : text(b)
+        , sections(text.bytes())
     {
     }
 
@@ -342,15 +354,15 @@ struct IniSnapshot::Data
     {
         if (name.isEmpty())
             return nullptr;
-        Sections::Info *info = sections.find(name.compared());
+        Sections::Info *info = sections.find(name.bytes());
         if (!info)
             return nullptr;
         if (!info->entries) {
             const SectionRange &range = info->range;
             // Entry lines of a profile are rarely shorter than this on average.
             Entries &table = tables.emplace_front(size_t(range.end - range.header.lineEnd) / 32);
-            scanEntries(bytes, range, [&](const Entry &e) {
-                table.insert(sections.keep(e.name), e.value);
+            scanEntries(text.bytes(), range, [&](const Entry &e) {
+                table.insert(e.name, e.value);
                 return true;
             });
             info->entries = &table;
@@ -380,12 +392,24 @@ IniSnapshot IniSnapshot::fromBytes(const QByteArray &bytes)
 IniSnapshot::Section IniSnapshot::section(QAnyStringView name) const
 {
     Section section;
-    if (d)
-        section.m_entries = d->entriesOf(NameQuery(name));
+    if (d) {
+        section.m_entries = d->entriesOf(NameQuery(name, d->text));
+        section.m_data = d.get();
+    }
     return section;
 }
 
 QString IniSnapshot::Section::value(QAnyStringView key) const
+{
+    return text(key, true);
+}
+
+QString IniSnapshot::Section::wholeValue(QAnyStringView key) const
+{
+    return text(key, false);
+}
+
+QString IniSnapshot::Section::text(QAnyStringView key, bool cut) const
 {
     if (!m_entries)
         return QString();
@@ -395,14 +419,14 @@ QString IniSnapshot::Section::value(QAnyStringView key) const
             return QString();
         value = m_entries->find(*name);
     } else {
-        const NameQuery query(key);
+        const NameQuery query(key, m_data->text);
         if (query.isEmpty())
             return QString();
-        value = m_entries->find(query.compared());
+        value = m_entries->find(query.bytes());
     }
     if (!value || value->isEmpty())
         return QString();
-    return valueText(*value);
+    return m_data->text.text(*value, cut);
 }
 
 QString ReadIniValue(
@@ -414,6 +438,12 @@ QString ReadIniValue(
     if (!defaultValue.isEmpty())
         WriteIniValue(section, key, defaultValue, file);
     return defaultValue;
+}
+
+TextEncoding IniFileEncoding(const QString &file)
+{
+    const std::optional<QByteArray> bytes = readFileBytes(file);
+    return DetectTextEncoding(bytes ? *bytes : QByteArray());
 }
 
 namespace {
@@ -460,43 +490,42 @@ bool validKeyName(const QByteArray &name)
         && !name.contains('\r') && !name.contains('\n');
 }
 
-// The link itself stays: a save writes the file it points to.
-std::optional<QString> resolveLinks(QString path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(path);
-        if (!info.isSymLink())
-            return path;
-        path = info.symLinkTarget();
-        if (path.isEmpty())
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
-bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file)
+bool WriteIniValue(
+    const QString &section, const QString &key, const QString &value, const QString &file, IniFileText form)
 {
-    const NameQuery sectionQuery(section);
-    const NameQuery keyQuery(key);
-    const QByteArray sectionName = sectionQuery.bytes().toByteArray();
-    const QByteArray keyName = keyQuery.bytes().toByteArray();
-    const QByteArray valueBytes = encodeText(value);
-    if (!validSectionName(sectionName) || !validKeyName(keyName) || valueBytes.contains('\r')
-        || valueBytes.contains('\n') || file.isEmpty())
-        return false;
-
-    const std::optional<QString> target = resolveLinks(file);
-    if (!target)
+    const QChar nul(u'\0');
+    if (file.isEmpty() || section.contains(nul) || key.contains(nul) || value.contains(nul))
         return false;
     // Another program may save the file meanwhile; the edit is then made again on what it wrote.
-    return EditFile(*target, [&](QByteArray bytes) -> std::optional<QByteArray> {
+    return EditFile(file, [&](QByteArray old) -> std::optional<QByteArray> {
+        ProfileText profile(std::move(old));
+        if (!profile.writable())
+            return std::nullopt;
+        if (form == IniFileText::Utf8)
+            profile.becomeUtf8();
+
+        const TextEncoding encoding = profile.encoding();
+        const NameQuery sectionQuery(section, profile);
+        const NameQuery keyQuery(key, profile);
+        const std::optional<QByteArray> encodedValue = EncodeText(value, encoding);
+        if (!sectionQuery.storable() || !keyQuery.storable() || !encodedValue)
+            return std::nullopt;
+        const QByteArray sectionName = sectionQuery.bytes().toByteArray();
+        const QByteArray keyName = keyQuery.bytes().toByteArray();
+        const QByteArray &valueBytes = *encodedValue;
+        if (!validSectionName(sectionName) || !validKeyName(keyName) || valueBytes.contains('\r')
+            || valueBytes.contains('\n'))
+            return std::nullopt;
+
+        QByteArray &bytes = profile.bytes();
         // The section a read finds, found the way a read finds it.
         std::optional<SectionRange> range;
         {
             Sections sections(bytes);
-            if (const Sections::Info *info = sections.find(sectionQuery.compared()))
+            if (const Sections::Info *info = sections.find(sectionName))
                 range = info->range;
         }
         const QByteArray eol = lineBreakOf(bytes);
@@ -504,8 +533,7 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
             std::optional<Entry> found;
             qsizetype lastEntryEnd = range->header.lineEnd;
             scanEntries(bytes, *range, [&](const Entry &e) {
-                QByteArray storage;
-                if (sameName(comparedForm(e.name, storage), keyQuery.compared())) {
+                if (sameName(e.name, keyName)) {
                     found = e;
                     return false;
                 }
@@ -526,7 +554,14 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
             else
                 bytes += eol + lines;
         }
-        return bytes;
+
+        // An 8-bit file that the change turns into valid UTF-8 would read differently from then on:
+        // a new value that happens to form a UTF-8 sequence, or the last invalid byte replaced.
+        if (encoding == TextEncoding::EightBit && !isAscii(bytes)
+            && EightBitOrUtf8(bytes) != TextEncoding::EightBit)
+            return std::nullopt;
+
+        return profile.fileBytes();
     });
 }
 

@@ -7,8 +7,12 @@
 // back cut to 254 characters, and only the first section and the first entry of a name count.
 //
 // Bytes of a profile file stay bytes until a value is handed out; names and values cross into
-// QString with the system's 8-bit encoding. Writing touches only the bytes of the one value it
-// changes and replaces the file atomically, so a failed or interrupted save leaves the old file.
+// QString by the file's own encoding (TextEncoding.h): 8-bit, UTF-8 or UTF-16, decided from its
+// bytes. Names match with ASCII letters folded and every other character exactly. Writing touches
+// only the bytes of the one value it changes, in the file's encoding, and replaces the file
+// atomically, so a failed or interrupted save leaves the old file.
+
+#include "core/TextEncoding.h"
 
 #include <QAnyStringView>
 #include <QByteArray>
@@ -18,8 +22,16 @@
 
 namespace bindex {
 
-// Longest value a read returns; a longer stored value comes back cut to this many characters.
+// Longest value a read returns; a longer stored value comes back cut to this many characters
+// (code points: a surrogate pair is one).
 inline constexpr int MaxIniValueLength = 254;
+
+// How a write treats the file's encoding: user.ini keeps the one it has; our own settings file is
+// made UTF-8, so that a path of any characters can be stored in it.
+enum class IniFileText {
+    AsFound,
+    Utf8,
+};
 
 // Value of entry `key` in section `section` of the file `file`, or `defaultValue` when nothing is
 // found (no file, no section, no entry, or an entry with an empty value). When nothing is found
@@ -30,8 +42,16 @@ QString ReadIniValue(
 
 // Sets entry `key` of section `section` in `file` to `value`, creating the file, the section or
 // the entry as needed. Returns false, leaving the file exactly as it was, when the file cannot be
-// read or written, or when the name or value could not be stored on one line and found again.
-bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file);
+// read or written, when the name or value could not be stored on one line and found again (a line
+// break, U+0000, a character the file's encoding cannot hold), when the file is UTF-16 that is
+// not whole text, or when the change would make an 8-bit file read as UTF-8. A new file is 8-bit text unless
+// `form` makes it UTF-8. With IniFileText::Utf8 a file in another encoding is first turned into UTF-8 as a
+// whole.
+bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file,
+    IniFileText form = IniFileText::AsFound);
+
+// The encoding of the file's text, as reads and writes take it; 8-bit for a missing file.
+TextEncoding IniFileEncoding(const QString &file);
 
 // One reading of a profile file that answers many lookups. Each lookup gives exactly what
 // ReadIniValue(section, key, "", file) gave at the moment the file was read. The bytes are read
@@ -40,8 +60,9 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
 class IniSnapshot
 {
 public:
-    // What a snapshot knows of one section's entries; the reader's own.
+    // What a snapshot knows of one section's entries, and of the whole file; the reader's own.
     struct Entries;
+    struct Data;
 
     // The entries of one section, found once for many lookups. Valid while its snapshot lives; a
     // section that is not in the file finds nothing.
@@ -49,10 +70,14 @@ public:
     {
     public:
         QString value(QAnyStringView key) const;
+        // The value as stored, without the cut to MaxIniValueLength characters.
+        QString wholeValue(QAnyStringView key) const;
 
     private:
         friend class IniSnapshot;
+        QString text(QAnyStringView key, bool cut) const;
         const Entries *m_entries = nullptr;
+        const Data *m_data = nullptr;
     };
 
     IniSnapshot();
@@ -67,7 +92,6 @@ public:
     Section section(QAnyStringView name) const;
 
 private:
-    struct Data;
     std::unique_ptr<Data> d;
 };
 

@@ -1,6 +1,7 @@
-// Binding lines come from user.ini, which the game, other tools and people edit. Two properties:
-// reading any text yields only entries of the editor's lists, and a line composed from fields the
-// editor accepts reads back as those fields.
+// Binding lines come from user.ini, which the game, other tools and people edit. Three properties:
+// reading any text yields only entries of the editor's lists; the segments kept beside what was
+// read are segments of the line, in its order; and a
+// line composed from fields the editor accepts reads back as those fields.
 
 #include "core/BindingLine.h"
 #include "core/Catalogue.h"
@@ -84,6 +85,18 @@ void CheckRead(const QString &line, bool radioBefore)
         Fail("custom text that holds a separator or ends in a space", line);
     if (fields.chkRadio != radioBefore && !line.toLower().contains(QLatin1String("commoradio")))
         Fail("the radio box changed without a radio group", line);
+
+    // Kept segments are segments of the line as stored, in its order.
+    const QStringList kept = KeptSegments(line, fields);
+    const QList<QStringView> segments = QStringView(line).split(u'|');
+    qsizetype at = 0;
+    for (const QString &segment : kept) {
+        while (at < segments.size() && segments[at] != segment)
+            ++at;
+        if (at == segments.size())
+            Fail("a kept segment that is not a segment of the line, in order", line);
+        ++at;
+    }
 }
 
 QString Pick(FuzzedDataProvider &data, std::span<const QLatin1String> list)
@@ -124,10 +137,11 @@ void CheckRoundTrip(FuzzedDataProvider &data)
     if (line.contains(u'\r') || line.contains(u'\n'))
         Fail("a composed line with a line break", line);
 
-    const bool accepted = !CheckEditorFields(fields) && !IsChannelCommand(fields.cboActions)
-        && !IsChannelCommand(fields.cboActions2) && (!fields.chkRadio || !fields.cboVoice2.isEmpty())
-        && !fields.txtText.contains(u'|') && !fields.txtText.contains(u'\r')
-        && !fields.txtText.contains(u'\n') && !fields.txtText.endsWith(u' ');
+    const bool accepted = !CheckEditorFields(fields, TextEncoding::EightBit)
+        && !IsChannelCommand(fields.cboActions) && !IsChannelCommand(fields.cboActions2)
+        && (!fields.chkRadio || !fields.cboVoice2.isEmpty()) && !fields.txtText.contains(u'|')
+        && !fields.txtText.contains(u'\r') && !fields.txtText.contains(u'\n')
+        && !fields.txtText.endsWith(u' ');
     if (!accepted)
         return;
     EditorFields expected = fields;

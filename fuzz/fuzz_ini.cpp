@@ -1,12 +1,17 @@
 // Arbitrary profile bytes, then one entry written with a section, entry name and value taken from
 // the input. Properties:
 // - before and after the write, the parse-once reading answers exactly as ReadIniValue does;
-// - a name or value the writer must refuse gives false and leaves every byte of the file;
-// - otherwise the write succeeds, the value reads back (trimmed, one pair of quotes off, at most
-//   254 bytes), and every line of the old file but the entry's own is still there, in order.
+// - a name or value the writer must refuse (a line break, NUL, a character the file's encoding
+//   cannot hold, a UTF-16 file that is not whole text) gives false and leaves every byte;
+// - otherwise the write succeeds, or, for an 8-bit file that it would turn into UTF-8, is refused
+//   and leaves every byte; a written value reads back (trimmed, one pair of quotes off, at most
+//   254 characters), and every line of the old file's text but the entry's own is still there, in
+//   order, in the file's encoding.
 //
-// Input layout: three length bytes (section, entry name, value), those bytes, then the file.
+// Input layout: three length bytes (section, entry name, value), those bytes, then the file. The
+// high bit of the first length byte takes the three as UTF-8, otherwise as 8-bit text.
 
+#include "core/TextEncoding.h"
 #include "core/mINIFile.h"
 
 #include <QByteArray>
@@ -50,6 +55,36 @@ QByteArray trimmedBlanks(const QByteArray &b)
 bool hasBreak(const QByteArray &b)
 {
     return b.contains('\r') || b.contains('\n');
+}
+
+QString trimmedBlanks(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && (s[b] == u' ' || s[b] == u'\t'))
+        ++b;
+    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// The encoding names and values are scanned in: UTF-8 for a UTF-16 file.
+TextEncoding scannedEncoding(const QByteArray &file, bool *writable)
+{
+    *writable = true;
+    const TextEncoding encoding = DetectTextEncoding(file);
+    if (encoding != TextEncoding::Utf16LittleEndian && encoding != TextEncoding::Utf16BigEndian)
+        return encoding;
+    DecodeText(QByteArrayView(file).sliced(Utf16MarkSize), encoding, writable);
+    return TextEncoding::Utf8;
+}
+
+// The bytes the scanner sees: a UTF-16 file's text as UTF-8.
+QByteArray scannedBytes(const QByteArray &file)
+{
+    const TextEncoding encoding = DetectTextEncoding(file);
+    if (encoding != TextEncoding::Utf16LittleEndian && encoding != TextEncoding::Utf16BigEndian)
+        return file;
+    return DecodeText(QByteArrayView(file).sliced(Utf16MarkSize), encoding).toUtf8();
 }
 
 // Lines split at CR LF, LF or CR, without their line breaks.
@@ -103,6 +138,15 @@ bool keepsAllButOne(const std::vector<QByteArray> &old, const std::vector<QByteA
     return false;
 }
 
+bool isAsciiText(const QByteArray &b)
+{
+    for (const char c : b) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -138,9 +182,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         at += n;
     }
     const QByteArray old(p + at, qsizetype(size - at));
-    const QString section = QString::fromLocal8Bit(parts[0]);
-    const QString key = QString::fromLocal8Bit(parts[1]);
-    const QString value = QString::fromLocal8Bit(parts[2]);
+    const auto text = [utf8 = (data[0] & 0x80) != 0](const QByteArray &b) {
+        return utf8 ? QString::fromUtf8(b) : DecodeText(b, TextEncoding::EightBit);
+    };
+    const QString section = text(parts[0]);
+    const QString key = text(parts[1]);
+    const QString value = text(parts[2]);
 
     const QString &file = workFile();
     {
@@ -152,12 +199,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(before.section(section).value(key) == ReadIniValue(section, key, QString(), file),
         "snapshot before the write");
 
-    // What the writer sees, in bytes.
-    const QByteArray s = trimmedBlanks(section.toLocal8Bit());
-    const QByteArray k = trimmedBlanks(key.toLocal8Bit());
-    const QByteArray v = value.toLocal8Bit();
-    const bool refuse = s.isEmpty() || s.contains(']') || hasBreak(s) || k.isEmpty() || k.front() == ';'
-        || k.front() == '[' || k.contains('=') || hasBreak(k) || hasBreak(v);
+    // What the writer sees, in bytes of the file's encoding.
+    bool writable = true;
+    const TextEncoding encoding = scannedEncoding(old, &writable);
+    const QChar nul(u'\0');
+    const std::optional<QByteArray> s8 = EncodeText(section, encoding);
+    const std::optional<QByteArray> k8 = EncodeText(key, encoding);
+    const std::optional<QByteArray> v8 = EncodeText(value, encoding);
+    bool refuse
+        = !writable || !s8 || !k8 || !v8 || section.contains(nul) || key.contains(nul) || value.contains(nul);
+    if (!refuse) {
+        const QByteArray s = trimmedBlanks(*s8);
+        const QByteArray k = trimmedBlanks(*k8);
+        refuse = s.isEmpty() || s.contains(']') || hasBreak(s) || k.isEmpty() || k.front() == ';'
+            || k.front() == '[' || k.contains('=') || hasBreak(k) || hasBreak(*v8);
+    }
 
     const bool written = WriteIniValue(section, key, value, file);
     const QByteArray now = readAll(file);
@@ -166,22 +222,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(now == old, "refused write changed the file");
         return 0;
     }
-    check(written, "write failed");
+    if (!written) {
+        check(encoding == TextEncoding::EightBit, "write failed");
+        check(now == old, "refused write changed the file");
+        check(EightBitOrUtf8(now) == TextEncoding::EightBit, "refused write changed the file");
+        return 0;
+    }
 
-    QByteArray expected = trimmedBlanks(v);
-    if (expected.size() >= 2 && (expected.front() == '"' || expected.front() == '\'')
+    QString expected = trimmedBlanks(value);
+    if (expected.size() >= 2 && (expected.front() == u'"' || expected.front() == u'\'')
         && expected.back() == expected.front())
         expected = expected.mid(1, expected.size() - 2);
-    const QByteArray got = ReadIniValue(section, key, QString(), file).toLocal8Bit();
-    if (expected.size() <= MaxIniValueLength)
-        check(got == expected, "value does not read back");
-    else
-        check(got.size() <= MaxIniValueLength && got.size() >= MaxIniValueLength - 3
-                && expected.startsWith(got),
-            "long value does not read back cut");
+    expected = FirstCodePoints(expected, MaxIniValueLength).toString();
+    const QString got = ReadIniValue(section, key, QString(), file);
+    check(got == expected, "value does not read back");
 
-    check(keepsAllButOne(lines(old), lines(now)), "a line of the old file was lost");
+    check(keepsAllButOne(lines(scannedBytes(old)), lines(scannedBytes(now))),
+        "a line of the old file was lost");
+    check(DetectTextEncoding(old) == DetectTextEncoding(now) || isAsciiText(scannedBytes(now))
+            || (old.isEmpty() && DetectTextEncoding(now) == TextEncoding::EightBit),
+        "the write changed the file's encoding");
     const IniSnapshot after = IniSnapshot::fromBytes(now);
-    check(after.section(section).value(key) == QString::fromLocal8Bit(got), "snapshot after the write");
+    check(after.section(section).value(key) == got, "snapshot after the write");
     return 0;
 }

@@ -237,6 +237,103 @@ private slots:
             << "cboActions";
         QTest::newRow("spaces only pass")
             << EditorFields(F().key("F").text("Say", "   ")) << QString() << 0 << QString();
+
+        const QString separator = QStringLiteral("Your custom text cannot contain the character |.");
+        const QString unstorable
+            = QStringLiteral("Your custom text holds characters that your user.ini cannot store.");
+        const QString tooLong = QStringLiteral("The binding would be longer than 254 characters.");
+        const int info = int(MessageStyle::Information);
+        QTest::newRow("separator in text")
+            << EditorFields(F().key("F").text("Say", "gg|wp")) << separator << info << "txtText";
+        QTest::newRow("separator without channel: the channel is missing first")
+            << EditorFields(F().key("F").text("", "gg|wp")) << "Please select a custom action." << info
+            << "cboText";
+        QTest::newRow("separator before what cannot be stored")
+            << EditorFields(F().key("F").text("Say", "\u65e5|")) << separator << info << "txtText";
+        QTest::newRow("character 8-bit text lacks")
+            << EditorFields(F().key("F").text("Say", "\u65e5")) << unstorable << info << "txtText";
+        QTest::newRow("NUL") << EditorFields(F().key("F").text("Say", QStringLiteral("a") + QChar(0) + u'b'))
+                             << unstorable << info << "txtText";
+        QTest::newRow("windows-1252 passes")
+            << EditorFields(F().key("F").text("Say", "\u20ac5 caf\u00e9")) << QString() << 0 << QString();
+        QTest::newRow("254 characters pass")
+            << EditorFields(F().key("F").a1("Fire").text("Say", QString(245, u'x'))) << QString() << 0
+            << QString();
+        QTest::newRow("255 characters")
+            << EditorFields(F().key("F").a1("Fire").text("Say", QString(246, u'x'))) << tooLong << info
+            << "txtText";
+        QTest::newRow("255 characters without a text channel")
+            << EditorFields(F().key("F").a1(QString(255, u'x'))) << tooLong << info << "cboActions";
+    }
+
+    // Check 8 asks the file: what an 8-bit file cannot hold, a UTF-8 or UTF-16 one can; the
+    // length counts characters, so a surrogate pair is one.
+    void checkEditorFields_dependsOnTheFile()
+    {
+        const EditorFields japanese = F().key("F").text("Say", "\u65e5\u672c");
+        QVERIFY(CheckEditorFields(japanese, TextEncoding::EightBit));
+        QVERIFY(!CheckEditorFields(japanese, TextEncoding::Utf8));
+        QVERIFY(!CheckEditorFields(japanese, TextEncoding::Utf16BigEndian));
+        const EditorFields nul = F().key("F").text("Say", QString(QChar(0)));
+        QVERIFY(CheckEditorFields(nul, TextEncoding::Utf8));
+        QString smiles;
+        for (int i = 0; i < 249; ++i)
+            smiles += QStringLiteral("\U0001F600");
+        QVERIFY(!CheckEditorFields(F().key("F").text("Say", smiles), TextEncoding::Utf8));
+        QVERIFY(CheckEditorFields(F().key("F").text("Say", smiles + u'x'), TextEncoding::Utf8));
+    }
+
+    // The segments OK keeps: the stored line is loaded as the editor loads it (cut to 254
+    // characters) and compared, whole, with what composing the loaded fields writes back.
+    void keptSegments_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("kept");
+
+        QTest::newRow("a player's alias") << "Jump|MyCustomAlias 5" << QStringList { "MyCustomAlias 5" };
+        QTest::newRow("everything shown") << WorkedExample << QStringList();
+        QTest::newRow("letter case and blanks")
+            << " fire |CommoHand|commosendmessage 2|  say   hi  there" << QStringList();
+        QTest::newRow("third action") << "Fire|Reload|Jump" << QStringList { "Jump" };
+        QTest::newRow("overridden text") << "Say first|Fire|Teamsay second" << QStringList { "Say first" };
+        QTest::newRow("overridden hand signal keeps its pair")
+            << "|CommoHand|CommoSendMessage 1|CommoHand|CommoSendMessage 2"
+            << QStringList { "CommoHand", "CommoSendMessage 1" };
+        QTest::newRow("radio return without voice")
+            << "Fire|CommoRadio|CommoSendMessage 99" << QStringList { "CommoRadio", "CommoSendMessage 99" };
+        QTest::newRow("channel command taken as an action")
+            << "|CommoHand|CommoSendMessage 7" << QStringList { "CommoSendMessage 7" };
+        QTest::newRow("channel command in both action fields") << "CommoRadio|Fire" << QStringList { "Fire" };
+        QTest::newRow("empty segments and blanks") << "||Fire|| \t |MyAlias||" << QStringList { "MyAlias" };
+        QTest::newRow("kept as stored")
+            << "Fire| My  Alias \t|Other" << QStringList { " My  Alias \t", "Other" };
+        QTest::newRow("beyond the segments the reader looks at")
+            << "Fire" + QString(15, u'|') + "|Reload|Jump" << QStringList { "Reload", "Jump" };
+        QStringList aliases;
+        for (int i = 0; i < 30; ++i)
+            aliases << QStringLiteral("MyAlias %1").arg(i + 10);
+        QTest::newRow("long stored line: kept whole") << "Fire|" + aliases.join(u'|') << aliases;
+    }
+
+    void keptSegments()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, kept);
+        const EditorFields loaded = ReadBindingLine(FirstCodePoints(stored, 254).toString(), false);
+        QCOMPARE(KeptSegments(stored, loaded), kept);
+    }
+
+    void lineWithKeptSegments()
+    {
+        const QStringList kept { QStringLiteral("MyAlias 5"), QStringLiteral("Other") };
+        QCOMPARE(LineWithKeptSegments(QStringLiteral("Fire"), kept), QStringLiteral("Fire|MyAlias 5|Other"));
+        QCOMPARE(LineWithKeptSegments(QStringLiteral("|CommoHand|CommoSendMessage 2"), kept),
+            QStringLiteral("|CommoHand|CommoSendMessage 2|MyAlias 5|Other"));
+        QCOMPARE(LineWithKeptSegments(QString(), kept), QStringLiteral("MyAlias 5|Other"));
+        QCOMPARE(KeepSegmentsQuestion(QStringLiteral("F"), kept),
+            QStringLiteral(
+                "The binding of F also holds commands that the lists cannot show:\r\nMyAlias 5|Other\r\n"
+                "Keep them at the end of the new binding?"));
     }
 
     void checkEditorFields()
@@ -245,7 +342,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, style);
         QFETCH(QString, focus);
-        const auto failure = CheckEditorFields(fields);
+        const auto failure = CheckEditorFields(fields, TextEncoding::EightBit);
         if (message.isEmpty()) {
             QVERIFY2(!failure, failure ? qPrintable(failure->message) : "");
             return;
@@ -328,7 +425,7 @@ private slots:
                     fields.txtText += alphabet[random.bounded(int(alphabet.size()))];
             }
 
-            if (CheckEditorFields(fields) || IsChannelCommand(fields.cboActions)
+            if (CheckEditorFields(fields, TextEncoding::EightBit) || IsChannelCommand(fields.cboActions)
                 || IsChannelCommand(fields.cboActions2) || (fields.chkRadio && fields.cboVoice2.isEmpty())
                 || fields.txtText.contains(u'|') || fields.txtText.contains(u'\r')
                 || fields.txtText.contains(u'\n') || fields.txtText.endsWith(u' '))

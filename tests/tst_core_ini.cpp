@@ -1,5 +1,5 @@
-#include "core/mINIFile.h"
 #include "TestFiles.h"
+#include "core/mINIFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,19 @@ namespace {
 
 const QString Input = QStringLiteral("Engine.Input");
 const QString Line = QStringLiteral("Fire|CommoHand|CommoSendMessage 2");
+
+// The text as UTF-16 with its byte-order mark.
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
 
 QString examplePath()
 {
@@ -140,12 +153,27 @@ private slots:
                                     << QString(254, QLatin1Char('x'));
         QTest::newRow("254 kept whole")
             << in(QByteArray("F=" + QByteArray(254, 'y'))) << s << "F" << QString(254, QLatin1Char('y'));
-        QTest::newRow("cut keeps whole characters")
-            << in(QByteArray("F=" + QByteArray(253, 'x') + "\xC3\xA9")) << s << "F"
-            << QString(253, QLatin1Char('x'));
-        QTest::newRow("utf-8 names other case") << QByteArray("[Größe]\r\n\xC3\x84=ja\r\n") << "GRÖßE"
-                                                << "ä"
-                                                << "ja";
+        QTest::newRow("cut counts characters")
+            << in(QByteArray("F=" + QByteArray(253, 'x') + "\xC3\xA9\xC3\xA9")) << s << "F"
+            << QString(253, QLatin1Char('x')) + u'\u00e9';
+        QTest::newRow("utf-8 names, ASCII letters in other case")
+            << QByteArray("[Größe]\r\n\xC3\xA4x=ja\r\n") << "GRößE"
+            << "äX"
+            << "ja";
+        // Other letters are compared exactly: no folding that depends on a locale.
+        QTest::newRow("utf-8 names, other letters in other case")
+            << QByteArray("[Größe]\r\n\xC3\x84=ja\r\n") << "GRÖßE"
+            << "ä"
+            << "";
+        QTest::newRow("8-bit names, ASCII letters in other case")
+            << QByteArray("[Engine.Input]\r\nCaf\xE9=1\r\n") << s << "CAFé"
+            << "1";
+        QTest::newRow("8-bit names, other letters in other case")
+            << QByteArray("[Engine.Input]\r\nCaf\xE9=1\r\n") << s << "CAFÉ"
+            << "";
+        QTest::newRow("name the file's encoding cannot hold")
+            << QByteArray("[Engine.Input]\r\nCaf\xE9=1\r\n") << s << "日本"
+            << "";
         QTest::newRow("nul bytes") << in(QByteArrayLiteral("A=x\0y\r\nF\0=z\r\nF=Fire\r\n")) << s << "F"
                                    << "Fire";
         QTest::newRow("empty file") << QByteArray() << s << "F"
@@ -419,13 +447,195 @@ private slots:
             QByteArray("[Engine.Input]\r\nF=" + Line.toLatin1() + "\r\nG=GrenadeFrag\r\nH=Callmedic\r\n"));
     }
 
-    // The value crosses into text with the system's 8-bit encoding and back unchanged.
-    void write_nonAsciiValue_roundTrips()
+    // The file's bytes, a read of F in [Engine.Input] and, when `value` is not null, a write of F:
+    // what the read gives, whether the write succeeds, and the file's bytes afterwards. A refused
+    // write leaves the bytes as they were.
+    void encoding_data()
     {
-        const QString text = QStringLiteral("Say Grüße, señor");
-        QVERIFY(WriteIniValue(Input, QStringLiteral("F"), text, path()));
-        QCOMPARE(ReadIniValue(Input, QStringLiteral("F"), QString(), path()), text);
-        QVERIFY(readAll(path()).contains(text.toLocal8Bit()));
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray head = "[Engine.Input]\r\n";
+        const auto in
+            = [&head](QByteArrayView body) -> QByteArray { return head + body.toByteArray() + "\r\n"; };
+        const QString none;
+        const QString cafe = QStringLiteral("caf\u00e9");
+
+        QTest::newRow("8-bit read") << in("F=caf\xE9") << cafe << none << false << in("F=caf\xE9");
+        QTest::newRow("8-bit unchanged write") << in("F=caf\xE9") << cafe << cafe << true << in("F=caf\xE9");
+        QTest::newRow("windows-1252 table")
+            << in("F=\x80\x8A\x9F\xA0\xFF") << QStringLiteral("\u20ac\u0160\u0178\u00a0\u00ff")
+            << QStringLiteral("\u20ac\u0178") << true << in("F=\x80\x9F");
+        QTest::newRow("undefined bytes")
+            << in("F=\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008d\u008f\u0090\u009d")
+            << QStringLiteral("\u009d\u0081") << true << in("F=\x9D\x81");
+        QTest::newRow("ASCII file takes windows-1252")
+            << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("Say \u20ac5, s\u00f1r") << true
+            << in("F=Say \x80"
+                  "5, s\xF1r");
+        QTest::newRow("ASCII file refuses what windows-1252 lacks")
+            << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("Say \u65e5") << false
+            << in("F=Fire");
+        QTest::newRow("8-bit file refuses what windows-1252 lacks")
+            << in("F=caf\xE9") << cafe << QStringLiteral("\u0080") << false << in("F=caf\xE9");
+        QTest::newRow("utf-8 read") << in("F=caf\xC3\xA9") << cafe << none << false << in("F=caf\xC3\xA9");
+        QTest::newRow("utf-8 stays utf-8") << in("F=caf\xC3\xA9") << cafe << QStringLiteral("\u00e8\u65e5")
+                                           << true << in("F=\xC3\xA8\xE6\x97\xA5");
+        QTest::newRow("utf-8 by its mark alone")
+            << QByteArray("\xEF\xBB\xBF" + in("F=Fire")) << QStringLiteral("Fire") << cafe << true
+            << QByteArray("\xEF\xBB\xBF" + in("F=caf\xC3\xA9"));
+        QTest::newRow("utf-8 elsewhere in the file")
+            << QByteArray("[Other]\r\nName=J\xC3\xB6rg\r\n" + in("F=Fire")) << QStringLiteral("Fire") << cafe
+            << true << QByteArray("[Other]\r\nName=J\xC3\xB6rg\r\n" + in("F=caf\xC3\xA9"));
+        QTest::newRow("invalid utf-8 is 8-bit")
+            << in("F=\xC3\xA9\xC3") << QStringLiteral("\u00c3\u00a9\u00c3") << cafe << true
+            << in("F=caf\xE9");
+        QTest::newRow("overlong utf-8 is 8-bit")
+            << in("F=\xC0\xAF") << QStringLiteral("\u00c0\u00af") << none << false << in("F=\xC0\xAF");
+        QTest::newRow("utf-8 surrogate is 8-bit")
+            << in("F=\xED\xA0\x80") << QStringLiteral("\u00ed\u00a0\u20ac") << none << false
+            << in("F=\xED\xA0\x80");
+        QTest::newRow("utf-8 refuses half a surrogate pair")
+            << in("F=caf\xC3\xA9") << cafe << QString(QChar(0xD800)) << false << in("F=caf\xC3\xA9");
+        // Either write would make the file valid UTF-8, which would then read differently.
+        QTest::newRow("ASCII file that a new value would make utf-8")
+            << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("\u00c3\u00a9") << false
+            << in("F=Fire");
+        QTest::newRow("8-bit file whose last invalid byte a write would replace")
+            << in("F=caf\xE9\r\nG=J\xC3\xB6rg") << cafe << QStringLiteral("Fire") << false
+            << in("F=caf\xE9\r\nG=J\xC3\xB6rg");
+        QTest::newRow("NUL refused") << in("F=Fire") << QStringLiteral("Fire") << QStringLiteral("a\u0000b")
+                                     << false << in("F=Fire");
+        QTest::newRow("NUL refused in utf-8")
+            << in("F=caf\xC3\xA9") << cafe << QStringLiteral("\u0000") << false << in("F=caf\xC3\xA9");
+
+        const QString utf16Text = QStringLiteral("[Engine.Input]\r\nF=caf\u00e9\r\nG=\U0001F600\r\n");
+        const QString utf16After
+            = QStringLiteral("[Engine.Input]\r\nF=\u65e5 \U0001F600\r\nG=\U0001F600\r\n");
+        for (const bool big : { false, true }) {
+            const char *order = big ? "big-endian" : "little-endian";
+            QTest::newRow(qPrintable(QStringLiteral("utf-16 %1 read").arg(QLatin1String(order))))
+                << utf16(utf16Text, big) << cafe << none << false << utf16(utf16Text, big);
+            QTest::newRow(qPrintable(QStringLiteral("utf-16 %1 write").arg(QLatin1String(order))))
+                << utf16(utf16Text, big) << cafe << QStringLiteral("\u65e5 \U0001F600") << true
+                << utf16(utf16After, big);
+            QTest::newRow(qPrintable(QStringLiteral("utf-16 %1 new entry").arg(QLatin1String(order))))
+                << utf16(QStringLiteral("[Other]\r\nx=1\r\n"), big) << QString() << cafe << true
+                << utf16(QStringLiteral("[Other]\r\nx=1\r\n[Engine.Input]\r\nF=caf\u00e9\r\n"), big);
+        }
+        QTest::newRow("utf-16 mark alone")
+            << QByteArray("\xFF\xFE") << QString() << QStringLiteral("Fire") << true
+            << utf16(QStringLiteral("[Engine.Input]\nF=Fire\n"), false);
+        QTest::newRow("utf-16 of an odd length is not written")
+            << QByteArray(utf16(QStringLiteral("[Engine.Input]\r\nF=Fire\r\n"), false) + 'x')
+            << QStringLiteral("Fire") << QStringLiteral("Jump") << false
+            << QByteArray(utf16(QStringLiteral("[Engine.Input]\r\nF=Fire\r\n"), false) + 'x');
+        const QString loneSurrogate = QStringLiteral("[Engine.Input]\r\nF=Fire\r\nG=") + QChar(0xDC00);
+        QTest::newRow("utf-16 with half a surrogate pair is not written")
+            << utf16(loneSurrogate, false) << QStringLiteral("Fire") << QStringLiteral("Jump") << false
+            << utf16(loneSurrogate, false);
+    }
+
+    void encoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, read);
+        QFETCH(QString, value);
+        QFETCH(bool, written);
+        QFETCH(QByteArray, after);
+        QVERIFY(writeAll(path(), before));
+        QCOMPARE(ReadIniValue(Input, QStringLiteral("F"), QString(), path()), read);
+        if (value.isNull())
+            return;
+        QCOMPARE(WriteIniValue(Input, QStringLiteral("F"), value, path()), written);
+        QCOMPARE(readAll(path()), after);
+        if (written)
+            QCOMPARE(ReadIniValue(Input, QStringLiteral("F"), QString(), path()), value);
+    }
+
+    // Every byte value a game's 8-bit file can hold reads as one character and is written back as
+    // the same byte, into the file it came from and into any other 8-bit file.
+    void everyHighByte_survivesReadAndWrite()
+    {
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            const QByteArray bytes = "[Engine.Input]\r\nF=a" + QByteArray(1, char(byte)) + "z\r\n";
+            QVERIFY(writeAll(path(), bytes));
+            const QString text = ReadIniValue(Input, QStringLiteral("F"), QString(), path());
+            QCOMPARE(text.size(), 3);
+            QVERIFY(WriteIniValue(Input, QStringLiteral("F"), text, path()));
+            QCOMPARE(readAll(path()), bytes);
+            QVERIFY(writeAll(path(), "[Engine.Input]\r\nF=Fire\r\n"));
+            QVERIFY(WriteIniValue(Input, QStringLiteral("F"), text, path()));
+            QCOMPARE(readAll(path()), bytes);
+        }
+    }
+
+    // The cut counts characters, whatever the encoding stores them in; the whole value is there
+    // for whoever asks for it.
+    void cut_countsCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("whole");
+
+        const QString e155(155, QChar(0xE9));
+        const QString e300(300, QChar(0xE9));
+        const QString smiles = QString(253, u'x') + QStringLiteral("\U0001F600\U0001F600");
+        const QByteArray head = "[Engine.Input]\r\nF=";
+        QTest::newRow("155 characters in utf-8") << QByteArray(head + e155.toUtf8()) << e155;
+        QTest::newRow("155 characters in 8-bit") << QByteArray(head + QByteArray(155, '\xE9')) << e155;
+        QTest::newRow("300 characters in utf-8") << QByteArray(head + e300.toUtf8()) << e300;
+        QTest::newRow("300 characters in 8-bit") << QByteArray(head + QByteArray(300, '\xE9')) << e300;
+        QTest::newRow("surrogate pairs in utf-8") << QByteArray(head + smiles.toUtf8()) << smiles;
+        QTest::newRow("surrogate pairs in utf-16")
+            << utf16(QStringLiteral("[Engine.Input]\nF=") + smiles, true) << smiles;
+    }
+
+    void cut_countsCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, whole);
+        QVERIFY(writeAll(path(), bytes));
+        const QString cut = ReadIniValue(Input, QStringLiteral("F"), QString(), path());
+        QCOMPARE(cut, FirstCodePoints(whole, MaxIniValueLength).toString());
+        QCOMPARE(CodePointCount(cut), std::min<qsizetype>(CodePointCount(whole), MaxIniValueLength));
+        const IniSnapshot snapshot = IniSnapshot::read(path());
+        QCOMPARE(snapshot.section(Input).value(QStringLiteral("F")), cut);
+        QCOMPARE(snapshot.section(Input).wholeValue(QStringLiteral("F")), whole);
+    }
+
+    // Our own settings file is UTF-8 from its first write on, whatever it was before.
+    void write_utf8Form_makesTheFileUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray path = "/spiele/Gr\xC3\xBC\xC3\x9F"
+                                "e/\xE6\x97\xA5/user.ini";
+        QTest::newRow("new file") << QByteArray() << QByteArray("[Bindex.Path]\nPath=" + path + "\n");
+        QTest::newRow("8-bit file") << QByteArray("; J\xF6rg\r\n[Bindex.Path]\r\nPath=C:\\x\r\n")
+                                    << QByteArray("; J\xC3\xB6rg\r\n[Bindex.Path]\r\nPath=" + path + "\r\n");
+        QTest::newRow("utf-16 file") << utf16(QStringLiteral("[Bindex.Path]\r\nPath=x\r\n"), false)
+                                     << QByteArray("[Bindex.Path]\r\nPath=" + path + "\r\n");
+    }
+
+    void write_utf8Form_makesTheFileUtf8()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString value = QStringLiteral("/spiele/Gr\u00fc\u00dfe/\u65e5/user.ini");
+        const QString file = path(QStringLiteral("Bindex.ini"));
+        if (!before.isNull())
+            QVERIFY(writeAll(file, before));
+        QVERIFY(WriteIniValue(
+            QStringLiteral("Bindex.Path"), QStringLiteral("Path"), value, file, IniFileText::Utf8));
+#ifdef Q_OS_WIN
+        if (before.isNull())
+            after.replace("\n", "\r\n");
+#endif
+        QCOMPARE(readAll(file), after);
+        QCOMPARE(ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), file), value);
     }
 
     void read_hugeInput_findsEntries()

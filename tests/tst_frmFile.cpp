@@ -158,6 +158,48 @@ private slots:
         QCOMPARE(UserIniPath, stored);
     }
 
+    // A stored path must read back whole: 254 characters (counted as characters, not as the bytes
+    // of the file name) are stored, one more is refused with a message and the dialog stays open.
+    void ok_pathLength_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("254 characters") << 254 << true;
+        QTest::newRow("255 characters") << 255 << false;
+    }
+
+    void ok_pathLength()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, stored);
+        // Directories of "é" below the temporary one, as deep as needed to give the length.
+        const QString tail = QDir::separator() + QStringLiteral("user.ini");
+        QString directory = native(m_dir.filePath(QStringLiteral("long")));
+        while (directory.size() + tail.size() < length) {
+            const qsizetype missing = length - tail.size() - directory.size() - 1;
+            directory += QDir::separator() + QString(std::min<qsizetype>(missing, 100), QChar(0xE9));
+        }
+        QCOMPARE(directory.size() + tail.size(), length);
+        QVERIFY(QDir().mkpath(directory));
+        QVERIFY(writeAll(directory + tail, "[Engine.Input]\r\n"));
+
+        DesktopRecorder desktop;
+        clickOK(openAt(directory));
+        if (stored) {
+            QVERIFY(desktop.messages.isEmpty());
+            QVERIFY(m_dialog.isNull());
+            QVERIFY(RunUserIniCheck());
+            QCOMPARE(UserIniPath, directory + tail);
+        } else {
+            QCOMPARE(desktop.messages,
+                (QList<ShownMessage> {
+                    { QStringLiteral("The path of your user.ini file is too long to be stored."),
+                        MessageStyle::Critical, QStringLiteral("Error") } }));
+            QVERIFY(m_dialog && m_dialog->isVisible());
+            QVERIFY(!QFileInfo::exists(settingsFile()));
+        }
+    }
+
     void ok_laterLocateReplacesStoredPath()
     {
         const QString other = QDir::cleanPath(m_dir.filePath(QStringLiteral("other")));

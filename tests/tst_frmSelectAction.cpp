@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -387,8 +388,10 @@ private slots:
         text[9] = QStringLiteral("need\nammo\nnow");
         QTest::newRow("text with line breaks") << text << QByteArray("F=|Say need ammo now");
         text[9] = QStringLiteral("need\u00a0ammo");
-        QTest::newRow("text with a no-break space")
-            << text << QByteArray("F=|Say need") + QStringLiteral("\u00a0").toLocal8Bit() + "ammo";
+        // The profile is 8-bit text, the game's own: the no-break space is its byte there.
+        QTest::newRow("text with a no-break space") << text
+                                                    << QByteArray("F=|Say need\xA0"
+                                                                  "ammo");
     }
 
     void ok_writesComposedLineAndCloses()
@@ -444,6 +447,21 @@ private slots:
             << with(NoFields(f), 2, "Reload")
             << QStringLiteral("Please select action #1 before creating another action.")
             << MessageStyle::Information << QStringLiteral("cboActions");
+        const QStringList say = with(NoFields(f), 8, "Say");
+        QTest::newRow("separator in the custom text")
+            << with(say, 9, "gg|wp") << QStringLiteral("Your custom text cannot contain the character |.")
+            << MessageStyle::Information << QStringLiteral("txtText");
+        // The profile is the game's 8-bit text.
+        QTest::newRow("a character user.ini cannot store")
+            << with(say, 9, "\u65e5\u672c")
+            << QStringLiteral("Your custom text holds characters that your user.ini cannot store.")
+            << MessageStyle::Information << QStringLiteral("txtText");
+        QStringList longText = say;
+        longText[1] = QStringLiteral("Fire");
+        longText[9] = QString(250, u'x');
+        QTest::newRow("a line too long to read back")
+            << longText << QStringLiteral("The binding would be longer than 254 characters.")
+            << MessageStyle::Information << QStringLiteral("txtText");
     }
 
     void check_failureShowsMessageAndWritesNothing()
@@ -471,6 +489,142 @@ private slots:
         QCOMPARE(after, fields);
         QCOMPARE(focused, focus);
         QCOMPARE(profile.bytes(), UserIni("F=Jump"));
+    }
+
+    // Fields as the load left them: the stored line stays byte for byte, even where composing
+    // would write it otherwise or could not write it at all.
+    void ok_unchangedWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("fLine");
+        QTest::newRow("a player's alias") << QByteArray("F=Jump|MyCustomAlias 5");
+        QTest::newRow("own spelling") << QByteArray("F= fire |commohand|commosendmessage 2");
+        QTest::newRow("radio return alone") << QByteArray("F=|CommoRadio|CommoSendMessage 99");
+        QTest::newRow("longer than 254 characters") << QByteArray("F=Fire|Say " + QByteArray(300, 'x'));
+        QTest::newRow("empty") << QByteArray("F=");
+    }
+
+    void ok_unchangedWritesNothing()
+    {
+        QFETCH(QByteArray, fLine);
+        Profile profile(UserIni(fLine));
+        DesktopRecorder desktop;
+        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
+        QPointer<frmSelectAction> open(editor);
+        RunEditor(
+            QString(),
+            [&](frmSelectAction *e) {
+                // Touched and put back counts as untouched.
+                const QString action = Combo(e, "cboActions")->text();
+                Combo(e, "cboActions")->setText(QStringLiteral("Reload"));
+                Combo(e, "cboActions")->setText(action);
+                Button(e, "cmdOK")->click();
+            },
+            editor);
+        QCOMPARE(desktop.messages, QList<ShownMessage>());
+        QCOMPARE(desktop.questions, QList<AskedQuestion>());
+        QCOMPARE(profile.bytes(), UserIni(fLine));
+        QTRY_VERIFY(open.isNull());
+    }
+
+    // A changed binding whose stored line holds commands the lists cannot show: the question,
+    // and what each answer writes.
+    void ok_keptSegments_askFirst_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QByteArray>("fLine");
+        QTest::newRow("yes") << Answer::Yes
+                             << QByteArray("F=Fire|CommoHand|CommoSendMessage 2|MyCustomAlias 5|CommoHand");
+        QTest::newRow("no") << Answer::No << QByteArray("F=Fire|CommoHand|CommoSendMessage 2");
+        QTest::newRow("cancel") << Answer::Cancel << QByteArray("F=Jump|MyCustomAlias 5|CommoHand");
+    }
+
+    void ok_keptSegments_askFirst()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(QByteArray, fLine);
+        Profile profile(UserIni("F=Jump|MyCustomAlias 5|CommoHand"));
+        DesktopRecorder desktop;
+        desktop.answers << answer;
+        QStringList before, after;
+        bool stayedOpen = false;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
+            Combo(editor, "cboHand")->setText(QStringLiteral("Stop"));
+            before = Fields(editor);
+            Button(editor, "cmdOK")->click();
+            stayedOpen = editor->isVisible();
+            after = Fields(editor);
+        });
+        QCOMPARE(desktop.questions,
+            (QList<AskedQuestion> {
+                { QStringLiteral("The binding of F also holds commands that the lists cannot "
+                                 "show:\r\nMyCustomAlias 5|CommoHand\r\nKeep them at the end "
+                                 "of the new binding?"),
+                    QStringLiteral("Bindex"), QuestionButtons::YesNoCancel, Answer::Yes } }));
+        QCOMPARE(desktop.messages, QList<ShownMessage>());
+        QCOMPARE(profile.bytes(), UserIni(fLine));
+        QCOMPARE(stayedOpen, answer == Answer::Cancel);
+        if (stayedOpen)
+            QCOMPARE(after, before);
+    }
+
+    // The kept segments come from the whole stored value, not the cut a read gives; when they
+    // no longer fit beside the new binding nothing is written.
+    void ok_keptSegmentsTooLong_writesNothing()
+    {
+        QByteArray aliases;
+        for (int i = 10; i < 40; ++i)
+            aliases += "|MyAlias " + QByteArray::number(i);
+        const QByteArray fLine = "F=Fire" + aliases;
+        QVERIFY(fLine.size() > 256);
+        Profile profile(UserIni(fLine));
+        DesktopRecorder desktop;
+        desktop.answers << Answer::Yes;
+        QStringList before, after;
+        bool stayedOpen = false;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            Combo(editor, "cboActions2")->setText(QStringLiteral("Reload"));
+            before = Fields(editor);
+            Button(editor, "cmdOK")->click();
+            stayedOpen = editor->isVisible();
+            after = Fields(editor);
+        });
+        QCOMPARE(desktop.questions.size(), 1);
+        QVERIFY(desktop.questions[0].text.contains(
+            QStringLiteral(":\r\n") + QString::fromLatin1(aliases.mid(1)) + QStringLiteral("\r\n")));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> { { QStringLiteral("The binding would be longer than 254 characters."),
+                MessageStyle::Information, QStringLiteral("Error") } }));
+        QVERIFY(stayedOpen);
+        QCOMPARE(after, before);
+        QCOMPARE(profile.bytes(), UserIni(fLine));
+    }
+
+    // The custom text holds at most 254 characters: a longer paste is cut at once, with a beep,
+    // and so is typing beyond them.
+    void txtText_holdsAtMost254Characters()
+    {
+        Profile profile(UserIni());
+        DesktopRecorder desktop;
+        QString afterPaste, afterTyping, afterSmallPaste;
+        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+            QPlainTextEdit *text = Text(editor);
+            text->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("ab") + QString(1024 * 1024, u'x'));
+            text->paste();
+            afterPaste = text->toPlainText();
+            QTest::keyClick(text, Qt::Key_Y);
+            afterTyping = text->toPlainText();
+            text->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("short"));
+            text->paste();
+            afterSmallPaste = text->toPlainText();
+        });
+        QCOMPARE(afterPaste, QStringLiteral("ab") + QString(252, u'x'));
+        QCOMPARE(afterTyping, afterPaste);
+        QCOMPARE(afterSmallPaste, QStringLiteral("short"));
+        QCOMPARE(desktop.beeps, 2);
+        QCOMPARE(profile.bytes(), UserIni());
     }
 
     void check_correctedAfterFailure_writesOnce()

@@ -3,6 +3,7 @@
 #include "core/FileDialogRules.h"
 #include "core/GameFolders.h"
 #include "core/UserIni.h"
+#include "core/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
@@ -70,10 +71,18 @@ void frmFile::cmdOK_Click()
         MsgBox(MissingFileMessage(directory, name), MessageStyle::Critical, ErrorTitle);
         return;
     }
+    // A longer path would be stored but read back cut, and the main window would stay "not
+    // located" after a locate that seemed to succeed.
+    const QString located = LocatedUserIniPath(directory);
+    if (CodePointCount(located) > MaxIniValueLength) {
+        MsgBox(QStringLiteral("The path of your user.ini file is too long to be stored."),
+            MessageStyle::Critical, ErrorTitle);
+        return;
+    }
     // A write that fails would otherwise close the dialog as if the path were stored, and the main
     // window would stay "not located" without a word why.
     const QString settingsFile = SettingsFile();
-    if (!StoreUserIniPath(settingsFile, LocatedUserIniPath(directory))) {
+    if (!StoreUserIniPath(settingsFile, located)) {
         MsgBox(SettingsNotWrittenMessage(settingsFile), MessageStyle::Critical, ErrorTitle);
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
+#include "platform/LimitedTextEdit.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
 
@@ -118,7 +119,8 @@ frmSelectAction::frmSelectAction(QWidget *parent)
     chkRadio->setBackgroundRole(QPalette::Window);
     chkRadio->setAutoFillBackground(true);
 
-    txtText = new QPlainTextEdit(this);
+    // A custom text longer than a whole binding line could never be saved.
+    txtText = new LimitedTextEdit(MaxBindingLineLength, this);
     txtText->setObjectName(QStringLiteral("txtText"));
     txtText->setAccessibleName(QStringLiteral("Custom text"));
     txtText->setGeometry(TwipsRect(left, 3120, width, 645));
@@ -227,7 +229,19 @@ void frmSelectAction::LoadKeyBinds()
         list->setListIndex(0);
     txtText->setPlainText(QString());
 
-    const QString line = ReadIniValue(KeyBindsSection, cboKey->text(), QString(), UserIniPath);
+    // Whatever ends the load, OK compares the fields with what it left in them.
+    struct RememberLoad
+    {
+        frmSelectAction *editor;
+        ~RememberLoad() { editor->loadedFields = editor->Fields(); }
+    } rememberLoad { this };
+
+    // One reading gives the line as the reader sees it, cut as ReadIniValue cuts it, and the
+    // whole value, from which the commands the lists cannot show are kept.
+    const IniSnapshot snapshot = IniSnapshot::read(UserIniPath);
+    const IniSnapshot::Section stored = snapshot.section(KeyBindsSection);
+    const QString line = stored.value(cboKey->text());
+    storedLine = line.isEmpty() ? QString() : stored.wholeValue(cboKey->text());
     if (line.isEmpty())
         return;
     const EditorFields read = ReadBindingLine(line, chkRadio->isChecked());
@@ -272,7 +286,13 @@ EditorFields frmSelectAction::Fields() const
 void frmSelectAction::cmdOK_Click()
 {
     const EditorFields fields = Fields();
-    if (const auto failure = CheckEditorFields(fields)) {
+    // Untouched fields would compose the stored line only as far as the lists can show it; the
+    // stored line stays byte for byte instead.
+    if (!fields.cboKey.isEmpty() && loadedFields && fields == *loadedFields) {
+        close();
+        return;
+    }
+    if (const auto failure = CheckEditorFields(fields, IniFileEncoding(UserIniPath))) {
         MsgBox(failure->message, failure->style, QStringLiteral("Error"));
         if (!failure->focusField.isEmpty()) {
             if (auto *field = findChild<QWidget *>(failure->focusField))
@@ -280,7 +300,26 @@ void frmSelectAction::cmdOK_Click()
         }
         return;
     }
-    const QString line = ComposeBindingLine(fields);
+    QString line = ComposeBindingLine(fields);
+    const QStringList kept = loadedFields && loadedFields->cboKey == fields.cboKey
+        ? KeptSegments(storedLine, *loadedFields)
+        : QStringList();
+    if (!kept.isEmpty()) {
+        switch (QuestionBox(KeepSegmentsQuestion(fields.cboKey, kept), QuestionButtons::YesNoCancel,
+            Answer::Yes, QStringLiteral("Bindex"))) {
+        case Answer::Yes:
+            line = LineWithKeptSegments(line, kept);
+            if (CodePointCount(line) > MaxBindingLineLength) {
+                MsgBox(BindingTooLongMessage, MessageStyle::Information, QStringLiteral("Error"));
+                return;
+            }
+            break;
+        case Answer::No:
+            break;
+        case Answer::Cancel:
+            return;
+        }
+    }
     if (!WriteIniValue(KeyBindsSection, fields.cboKey, line, UserIniPath)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
         MsgBox(QStringLiteral("Your key binds could not be saved to ") + UserIniPath, MessageStyle::Critical,

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -15,13 +16,18 @@ class QPushButton;
 
 namespace bindex {
 class FormEvents;
-}
+class LimitedTextEdit;
+} // namespace bindex
 
 // The key-binds editor, opened modal by the main window: on a key from an on-screen key, on no key
 // from File > Key Binds. Choosing a key (the one it is opened on included) loads the key's stored binding
 // into the fields; the activation checks afresh that user.ini can be found, closes the window silently when
 // it cannot, and loads again. OK writes the composed line into user.ini and closes the window; Clear and
 // Cancel write nothing. No button is the default: Enter presses only a button that has the focus.
+//
+// Nothing the player wrote is lost behind their back: OK with the fields as the load left them
+// writes nothing, and commands of the stored line that the lists cannot show are kept at the end
+// of the new line when the player says so.
 class frmSelectAction : public QDialog
 {
     Q_OBJECT
@@ -55,7 +61,7 @@ private:
     bindex::ListCombo *cboVoice2;
     QCheckBox *chkRadio;
     bindex::ListCombo *cboText;
-    QPlainTextEdit *txtText;
+    bindex::LimitedTextEdit *txtText;
     QPushButton *cmdOK;
     QPushButton *cmdClear;
     QPushButton *cmdCancel;
@@ -63,4 +69,8 @@ private:
 
     bindex::FormEvents *events;
     bool activated = false;
+
+    // The last load: the fields as it left them (cboKey included) and the whole stored value.
+    std::optional<bindex::EditorFields> loadedFields;
+    QString storedLine;
 };
