@@ -49,6 +49,8 @@ public:
     {
     public:
         QString value(QAnyStringView key) const;
+        // Whether the file holds the section, entries or not.
+        bool found() const { return m_entries != nullptr; }
 
     private:
         friend class IniSnapshot;
