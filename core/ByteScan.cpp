@@ -1,5 +1,8 @@
 #include "core/ByteScan.h"
 
+#include "core/FileLimits.h"
+
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,10 +17,11 @@
 
 namespace bindex {
 
-std::optional<QByteArray> readFileBytes(const QString &file)
+FileReading readFile(const QString &file)
 {
+    FileReading reading;
     if (file.isEmpty())
-        return std::nullopt;
+        return reading;
 #ifdef Q_OS_UNIX
     // Opened without waiting (a pipe would block the open itself) and tested on the open file:
     // one system call less than asking about the path first, which a refresh notices. The bytes
@@ -26,30 +30,39 @@ std::optional<QByteArray> readFileBytes(const QString &file)
     // The file is not mapped into memory: another program shortening it while a snapshot looks at
     // the mapping would kill this one, and for a user.ini of some 64 KB the mapping is slower.
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+    if (fd < 0) {
+        if (errno == ENOENT)
+            reading.outcome = FileReading::Outcome::Missing;
+        return reading;
+    }
     struct Closer
     {
         int fd;
         ~Closer() { ::close(fd); }
     } closer { fd };
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
+    // The size is known before a byte is read: a sparse file of gigabytes is refused here rather
+    // than exhausting memory.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxFileSize)
+        return reading;
     // One byte more than the size, so that the end of the file shows without growing the buffer;
     // a file that grows meanwhile, or reports no size (some kernel files), is read on until its end.
     QByteArray bytes(qsizetype(std::max<off_t>(st.st_size, 0)) + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
-        if (got == bytes.size())
-            bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size(), 4096));
+        if (got == bytes.size()) {
+            if (got > MaxFileSize)
+                return reading;
+            bytes.resize(std::min<qsizetype>(bytes.size() + std::max<qsizetype>(bytes.size(), 4096),
+                qsizetype(MaxFileSize) + 1));
+        }
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n == 0)
             break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt;
+            return reading;
         }
         got += n;
         // Short of what was asked and as long as the file said: its end, without asking again.
@@ -58,19 +71,42 @@ std::optional<QByteArray> readFileBytes(const QString &file)
         if (st.st_size > 0 && got >= st.st_size && got < bytes.size())
             break;
     }
+    if (got > MaxFileSize)
+        return reading;
     bytes.truncate(got);
-    return bytes;
+    reading.bytes = std::move(bytes);
+    reading.stamp = { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+        qint64(st.st_mtim.tv_nsec) };
+    reading.outcome = FileReading::Outcome::Read;
+    return reading;
 #else
-    if (!QFileInfo(file).isFile())
-        return std::nullopt;
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        reading.outcome = FileReading::Outcome::Missing;
+        return reading;
+    }
+    if (!info.isFile() || info.size() > MaxFileSize)
+        return reading;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+        return reading;
+    QByteArray bytes = f.read(MaxFileSize + 1);
+    if (f.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
+        return reading;
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    reading.bytes = std::move(bytes);
+    reading.stamp = { 0, 0, info.size(), modified / 1000, (modified % 1000) * 1000000 };
+    reading.outcome = FileReading::Outcome::Read;
+    return reading;
 #endif
+}
+
+std::optional<QByteArray> readFileBytes(const QString &file)
+{
+    FileReading reading = readFile(file);
+    if (reading.outcome != FileReading::Outcome::Read)
+        return std::nullopt;
+    return std::move(reading.bytes);
 }
 
 bool isAscii(QByteArrayView bytes)

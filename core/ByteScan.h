@@ -20,9 +20,34 @@
 
 namespace bindex {
 
-// The whole file, read into one buffer: the one place where a profile file is read. Nothing for
-// a missing file, a file that cannot be read whole, or anything that is not an ordinary file (a
-// directory, a pipe or a device would block or never end).
+// What a reading saw of the file besides its bytes: enough to tell afterwards whether the file is
+// still the one that was read (a save checks that before it puts its own in place).
+struct FileStamp
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+struct FileReading
+{
+    enum class Outcome { Read, Missing, Failed };
+    Outcome outcome = Outcome::Failed;
+    QByteArray bytes;
+    FileStamp stamp;
+};
+
+// The whole file, read into one buffer: the one place where a profile file is read, for lookups
+// and for saves alike. Missing when nothing is at the path; Failed for a file that cannot be read
+// whole, one larger than MaxFileSize, or anything that is not an ordinary file (a directory, a
+// pipe or a device would block or never end).
+FileReading readFile(const QString &file);
+
+// The bytes of readFile, or nothing when it did not read the file.
 std::optional<QByteArray> readFileBytes(const QString &file);
 
 // True when no byte is 0x80 or above.

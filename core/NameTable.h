@@ -59,14 +59,19 @@ inline bool sameName(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
-// The one hash of names: names that sameName() finds equal hash alike. Any mix of the folded bytes
-// will do, as the tables compare the names themselves. Short names, most of a profile's, are
-// taken in two overlapping loads.
-inline size_t nameHash(QByteArrayView name)
+// The seed of this process's name hash. A profile is outside input: with a hash fixed for every
+// run, a file can be written whose thousands of names all land in one chain of a table, and one
+// reading of it then takes seconds instead of milliseconds. Drawn once, on first use.
+quint64 nameHashSeed();
+
+// The one hash of names, under `seed`: names that sameName() finds equal hash alike. Any mix of the
+// folded bytes will do, as the tables compare the names themselves. Short names, most of a
+// profile's, are taken in two overlapping loads.
+inline size_t nameHash(QByteArrayView name, quint64 seed)
 {
     const char *p = name.data();
     const qsizetype n = name.size();
-    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(n);
+    quint64 h = 0x9e3779b97f4a7c15ull ^ seed ^ quint64(n);
     if (n >= 4 && n < 8) {
         quint32 head;
         quint32 tail;
@@ -91,6 +96,12 @@ inline size_t nameHash(QByteArrayView name)
     h *= 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
     return size_t(h);
+}
+
+inline size_t nameHash(QByteArrayView name)
+{
+    static const quint64 seed = nameHashSeed();
+    return nameHash(name, seed);
 }
 
 // The first value stored under each name. The names are views: their bytes must outlive the table.

@@ -1,5 +1,6 @@
 #include "core/ReplaceFile.h"
 
+#include "core/ByteScan.h"
 #include "core/FileLimits.h"
 #include "core/FileLock.h"
 
@@ -115,6 +116,18 @@ bool writeAt(int fd, const char *data, qint64 size, qint64 offset)
 }
 
 // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
+// Where a source's bytes go: one after another into `fd` from its start, `written` counting
+// them; more than the size limit fails.
+ByteSink sinkInto(int fd, qint64 &written)
+{
+    return [fd, &written](const char *data, qint64 size) {
+        if (written + size > MaxFileSize || !writeAt(fd, data, size, written))
+            return false;
+        written += size;
+        return true;
+    };
+}
+
 qint64 readAt(int fd, char *data, qint64 size, qint64 offset)
 {
     qint64 got = 0;
@@ -336,12 +349,7 @@ Step replaceByRename(const QString &target, const struct stat *old, const ByteSo
     if (old && !carryMetadata(path, *old, fd.get()))
         return Step::InPlace;
     qint64 written = 0;
-    const ByteSink sink = [&](const char *data, qint64 size) {
-        if (written + size > MaxFileSize || !writeAt(fd.get(), data, size, written))
-            return false;
-        written += size;
-        return true;
-    };
+    const ByteSink sink = sinkInto(fd.get(), written);
     if (!source(sink) || ::fsync(fd.get()) != 0)
         return Step::Failed;
 
@@ -445,12 +453,7 @@ Step replaceInPlace(const QString &target, const struct stat &old, const ByteSou
     }
     // New bytes over the old ones, then the end cut: the file is never shorter than both.
     qint64 written = 0;
-    const ByteSink sink = [&](const char *data, qint64 size) {
-        if (written + size > MaxFileSize || !writeAt(fd.get(), data, size, written))
-            return false;
-        written += size;
-        return true;
-    };
+    const ByteSink sink = sinkInto(fd.get(), written);
     if (source(sink) && ::ftruncate(fd.get(), off_t(written)) == 0 && ::fsync(fd.get()) == 0) {
         kept.discard();
         return Step::Done;
@@ -461,54 +464,6 @@ Step replaceInPlace(const QString &target, const struct stat &old, const ByteSou
     return Step::Failed;
 }
 
-// What a save read, to tell whether the file is still the same when the new one goes in place.
-struct Reading
-{
-    bool exists = false;
-    QByteArray bytes;
-    struct stat st
-    {
-    };
-};
-
-std::optional<Reading> readForEdit(const QString &file)
-{
-    Reading reading;
-    const Fd fd(::open(encoded(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) {
-        if (errno == ENOENT)
-            return reading;
-        return std::nullopt;
-    }
-    if (::fstat(fd.get(), &reading.st) != 0 || !S_ISREG(reading.st.st_mode)
-        || reading.st.st_size > MaxFileSize)
-        return std::nullopt;
-    reading.exists = true;
-    reading.bytes.resize(qsizetype(reading.st.st_size) + 1);
-    qint64 got = 0;
-    for (;;) {
-        if (got == reading.bytes.size()) {
-            if (got > MaxFileSize)
-                return std::nullopt;
-            reading.bytes.resize(std::min<qint64>(got * 2, MaxFileSize + 1));
-        }
-        const qint64 n = readAt(fd.get(), reading.bytes.data() + got, reading.bytes.size() - got, got);
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        got += n;
-    }
-    if (got > MaxFileSize)
-        return std::nullopt;
-    reading.bytes.truncate(got);
-    return reading;
-}
-
-bool sameTime(const struct stat &a, const struct stat &b)
-{
-    return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
 
 // A program that has the file open for writing may be halfway through rewriting it, even when it
 // has not written anything since we read it: a pause longer than a whole save is enough. The
@@ -537,14 +492,17 @@ bool openForWritingElsewhere([[maybe_unused]] int fd)
 
 // The time stamp alone can miss a change: it moves in steps of milliseconds, so the bytes are
 // compared too.
-bool stillAsRead(const QString &file, const Reading &reading)
+bool stillAsRead(const QString &file, const FileReading &reading)
 {
+    const bool existed = reading.outcome == FileReading::Outcome::Read;
     const Fd fd(::open(encoded(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid())
-        return !reading.exists && errno == ENOENT;
+        return !existed && errno == ENOENT;
     struct stat st;
-    if (!reading.exists || ::fstat(fd.get(), &st) != 0 || st.st_dev != reading.st.st_dev
-        || st.st_ino != reading.st.st_ino || st.st_size != reading.st.st_size || !sameTime(st, reading.st)
+    if (!existed || ::fstat(fd.get(), &st) != 0
+        || FileStamp { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+               qint64(st.st_mtim.tv_nsec) }
+            != reading.stamp
         || openForWritingElsewhere(fd.get()))
         return false;
     char buffer[64 * 1024];
@@ -561,43 +519,13 @@ bool stillAsRead(const QString &file, const Reading &reading)
 
 #else // not Q_OS_UNIX
 
-struct Reading
+bool stillAsRead(const QString &file, const FileReading &reading)
 {
-    bool exists = false;
-    QByteArray bytes;
-    qint64 size = 0;
-    QDateTime modified;
-};
-
-std::optional<Reading> readForEdit(const QString &file)
-{
-    Reading reading;
-    const QFileInfo info(file);
-    if (!info.exists())
-        return reading;
-    if (!info.isFile() || info.size() > MaxFileSize)
-        return std::nullopt;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    reading.exists = true;
-    reading.bytes = f.read(MaxFileSize + 1);
-    if (f.error() != QFileDevice::NoError || reading.bytes.size() > MaxFileSize)
-        return std::nullopt;
-    reading.size = info.size();
-    reading.modified = info.lastModified();
-    return reading;
-}
-
-bool stillAsRead(const QString &file, const Reading &reading)
-{
-    const QFileInfo info(file);
-    if (!info.exists())
-        return !reading.exists;
-    if (!reading.exists || info.size() != reading.size || info.lastModified() != reading.modified)
-        return false;
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(MaxFileSize + 1) == reading.bytes;
+    const FileReading now = readFile(file);
+    if (now.outcome == FileReading::Outcome::Missing)
+        return reading.outcome == FileReading::Outcome::Missing;
+    return now.outcome == FileReading::Outcome::Read && reading.outcome == FileReading::Outcome::Read
+        && now.stamp == reading.stamp && now.bytes == reading.bytes;
 }
 
 #endif
@@ -691,15 +619,16 @@ bool EditFile(const QString &target, const FileEdit &edit)
     if (!lock.isLocked())
         return false;
     for (int attempt = 0; attempt < EditAttempts; ++attempt) {
-        const std::optional<Reading> reading = readForEdit(target);
-        if (!reading)
+        // The same reading as every lookup's, so a save sees the file as the reader does.
+        const FileReading reading = readFile(target);
+        if (reading.outcome == FileReading::Outcome::Failed)
             return false;
-        const std::optional<QByteArray> bytes = edit(reading->bytes);
+        const std::optional<QByteArray> bytes = edit(reading.bytes);
         if (!bytes)
             return false;
         const ReplaceResult result = ReplaceFile(
             target, [&](const ByteSink &sink) { return sink(bytes->constData(), bytes->size()); },
-            [&] { return stillAsRead(target, *reading); });
+            [&] { return stillAsRead(target, reading); });
         if (result != ReplaceResult::Changed)
             return result == ReplaceResult::Done;
         // A writer that is still at it is given a moment to finish.

@@ -287,7 +287,12 @@ private slots:
         left.removeAll(QStringLiteral("second name.ini"));
         if (!left.isEmpty())
             qInfo("temporary files left by killed saves: %lld", static_cast<long long>(left.size()));
-        QVERIFY(left.size() <= 2);
+        // How many kills land between naming a temporary file and renaming it depends on the
+        // machine's load; what matters is that each is one of ours, which a later save clears
+        // away once it is old (staleTemporaryFiles_onlyOursOlderThanAMinuteGo).
+        static const QRegularExpression ours(QStringLiteral("^\\.user\\.ini\\.bindex-[a-z0-9]{8}\\.tmp$"));
+        for (const QString &name : left)
+            QVERIFY2(ours.match(name).hasMatch(), qPrintable(name));
 #endif
     }
 
@@ -813,9 +818,9 @@ private slots:
 #endif
     }
 
-    // A file far beyond any profile (sparse here, so it costs no disk) is not read into memory to
-    // be saved: the save fails at once and the file stays.
-    void fileBeyondTheSizeLimit_saveFails()
+    // A file far beyond any profile (sparse here, so it costs no disk) is not read into memory:
+    // lookups find nothing, and the save fails at once and the file stays.
+    void fileBeyondTheSizeLimit_readsAsNothingAndSaveFails()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -825,6 +830,8 @@ private slots:
         QVERIFY(huge.write("[Engine.Input]\r\nF=Jump\r\n") > 0);
         QVERIFY(huge.resize(MaxFileSize + 1));
         huge.close();
+        QCOMPARE(ReadIniValue(Input, F, QString(), file), QString());
+        QCOMPARE(IniSnapshot::read(file).section(Input).value(F), QString());
         QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
         QCOMPARE(QFileInfo(file).size(), MaxFileSize + 1);
         QCOMPARE(otherFiles(dir.path(), QStringLiteral("user.ini")), QStringList());

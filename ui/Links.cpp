@@ -1,6 +1,5 @@
 #include "ui/Links.h"
 
-#include "platform/Cursor.h"
 #include "platform/Desktop.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"

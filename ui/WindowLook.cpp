@@ -71,6 +71,17 @@ QPixmap SvgPixmap(const QString &resource, QSize size, qreal devicePixelRatio)
     return pixmap;
 }
 
+QCursor CrosshairCursor()
+{
+    // Built once and kept for the life of the process: releasing a pixmap cursor after the
+    // application object has gone is not allowed.
+    static const QCursor *cursor = [] {
+        const QPixmap pixmap = SvgPixmap(QStringLiteral(":/crosshair.svg"), QSize(32, 32), 1.0);
+        return pixmap.isNull() ? new QCursor(Qt::CrossCursor) : new QCursor(pixmap, 16, 16);
+    }();
+    return *cursor;
+}
+
 void ShowPicture(QLabel *image, const QString &resource)
 {
     const QPixmap pixmap = SvgPixmap(resource, image->size(), image->devicePixelRatioF());

@@ -1,10 +1,11 @@
 #pragma once
 // The look every window shares, in one place: the form colours, centring a window on its screen,
 // drawing a picture from the program's resources, the labels of the information windows, the one
-// clickable label class, and the program's version as the windows show it.
+// clickable label class, the crosshair pointer, and the program's version as the windows show it.
 //
 // Colours are written as &H00BBGGRR& values, as the window layouts give them (see VbColor).
 
+#include <QCursor>
 #include <QLabel>
 #include <QPixmap>
 #include <QRect>
@@ -38,6 +39,11 @@ void CentreOnScreen(QWidget *window);
 // pixels) for `devicePixelRatio`, so that it stays sharp on high-DPI screens; proportions are
 // kept and the picture is centred. A missing or unreadable picture gives a null pixmap.
 QPixmap SvgPixmap(const QString &resource, QSize size, qreal devicePixelRatio);
+
+// The crosshair mouse pointer shown over everything that opens something when clicked: 32 x 32, a
+// circle crossed by a vertical and a horizontal line, hot spot in the middle; the system's cross
+// when the picture cannot be drawn.
+QCursor CrosshairCursor();
 
 // Shows `resource` in `image` at the image's size; a missing picture leaves the image empty.
 void ShowPicture(QLabel *image, const QString &resource);

@@ -7,12 +7,12 @@
 #include "core/UserIni.h"
 #include "core/mINIFile.h"
 #include "platform/AppDirectory.h"
-#include "platform/Cursor.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
 #include "platform/Twips.h"
 #include "ui/Links.h"
+#include "ui/MainWindowLabels.h"
 #include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
@@ -54,84 +54,6 @@ const QString NotLocatedText
                      "click Path to locate your user.ini file.");
 const QString LocatedText
     = QStringLiteral("The path of your user.ini file that is used for your key binds is at ");
-
-// A binding line as a tooltip, character for character: blanks become no-break spaces, which rich
-// text neither folds together nor breaks at, and word joiners hold each command together, so that
-// a long line wraps only after a "|".
-QString BindingToolTip(const QString &line)
-{
-    const QChar noBreakSpace(0x00A0), wordJoiner(0x2060);
-    QString html = QStringLiteral("<p>");
-    const QStringList commands = line.split(QLatin1Char('|'));
-    for (qsizetype c = 0; c < commands.size(); ++c) {
-        if (c > 0)
-            html += QLatin1Char('|');
-        const QString &command = commands[c];
-        for (qsizetype i = 0; i < command.size(); ++i) {
-            if (i > 0)
-                html += wordJoiner;
-            const QChar ch = command[i];
-            html += ch == QLatin1Char(' ') ? QString(noBreakSpace) : QString(ch).toHtmlEscaped();
-        }
-    }
-    return html + QStringLiteral("</p>");
-}
-
-// An on-screen key: its tooltip is its binding line, shown exactly (see BindingToolTip).
-class KeyPicture : public bindex::ClickLabel
-{
-public:
-    explicit KeyPicture(QWidget *parent)
-        : ClickLabel(parent, Border::Single)
-    {
-        setWordWrap(true);
-    }
-
-protected:
-    QString toolTipText() const override { return BindingToolTip(toolTip()); }
-};
-
-// The status line: one line, whose text stays the whole sentence (what screen readers read), while
-// the painting keeps the sentence's start and cuts a path too long for the line in its middle; the
-// tooltip then shows it whole.
-class StatusLine : public bindex::ClickLabel
-{
-public:
-    explicit StatusLine(QWidget *parent)
-        : ClickLabel(parent)
-    {
-        setWordWrap(false);
-    }
-
-    // `text` is shown from its start; what follows `keptStart` gives way when the line is too short.
-    void setStatus(const QString &text, const QString &keptStart)
-    {
-        kept = text.startsWith(keptStart) ? keptStart.size() : 0;
-        setText(text);
-        setToolTip(fits() ? QString() : text);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (fits()) {
-            ClickLabel::paintEvent(event);
-            return;
-        }
-        const QFontMetrics metrics = fontMetrics();
-        const QString start = text().left(kept);
-        const int room = contentsRect().width() - metrics.horizontalAdvance(start);
-        const QString shown = start + metrics.elidedText(text().mid(kept), Qt::ElideMiddle, qMax(room, 0));
-        QPainter painter(this);
-        style()->drawItemText(
-            &painter, contentsRect(), int(alignment()), palette(), isEnabled(), shown, foregroundRole());
-    }
-
-private:
-    bool fits() const { return fontMetrics().horizontalAdvance(text()) <= contentsRect().width(); }
-
-    qsizetype kept = 0;
-};
 
 // A refresh may recolour every key. Each clickable key carries both key state colours in its
 // palette, so a refresh only chooses the role to fill with, which is far cheaper than a palette
@@ -222,7 +144,7 @@ frmMain::frmMain(QWidget *parent)
 
     buildKeyboard(client);
 
-    lblError = new StatusLine(client);
+    lblError = new bindex::StatusLine(client);
     place(lblError, "lblError", bindex::TwipsRect(120, 4080, 10815, 255));
     lblError->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblError->setText(NotLocatedText);
@@ -280,7 +202,7 @@ void frmMain::buildKeyboard(QWidget *client)
     const auto map = bindex::KeyboardMap();
     keyLabels.reserve(map.size());
     for (const bindex::KeyLabel &key : map) {
-        auto *label = new KeyPicture(client);
+        auto *label = new bindex::KeyPicture(client);
         label->setObjectName(Name(key.control));
         label->setGeometry(bindex::TwipsRect(key.left, key.top, key.width, key.height));
         label->setAccessibleName(bindex::KeyAccessibleName(key));
@@ -386,14 +308,14 @@ QLabel *frmMain::keyLabel(QLatin1String control) const
 void frmMain::Form_Activate()
 {
     if (bindex::RunUserIniCheck()) {
-        static_cast<StatusLine *>(lblError)->setStatus(LocatedText + bindex::UserIniPath, LocatedText);
+        lblError->setStatus(LocatedText + bindex::UserIniPath, LocatedText);
         mnuFilePath->setEnabled(true);
         mnuFileBackup->setEnabled(true);
         mnuFileKeyBinds->setEnabled(true);
         mnuFileBindingList->setEnabled(true);
         mnuFileRefresh->setEnabled(true);
     } else {
-        static_cast<StatusLine *>(lblError)->setStatus(NotLocatedText, QString());
+        lblError->setStatus(NotLocatedText, QString());
         mnuFilePath->setEnabled(true);
         mnuFileBackup->setEnabled(false);
         mnuFileKeyBinds->setEnabled(false);

@@ -5,6 +5,8 @@
 // Two states, located and not located, recomputed at every activation. The enabled state of
 // mnuFileKeyBinds is what carries the state to the key clicks; nothing else holds it.
 
+#include "ui/MainWindowLabels.h"
+
 #include <QLatin1String>
 #include <QMainWindow>
 
@@ -59,7 +61,7 @@ public:
     QLabel *imgAA;
     QLabel *lblAA;
     QLabel *imgWindows[3];
-    QLabel *lblError;
+    bindex::StatusLine *lblError;
     QFrame *Shape1;
     QLabel *lblNoAction;
     QLabel *lblColorNothing;

@@ -1,0 +1,12 @@
+#include "core/NameTable.h"
+
+#include <QRandomGenerator>
+
+namespace bindex {
+
+quint64 nameHashSeed()
+{
+    return QRandomGenerator::system()->generate64();
+}
+
+} // namespace bindex
