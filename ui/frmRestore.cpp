@@ -45,8 +45,7 @@ frmRestore::frmRestore(QWidget *parent)
     setTabOrder(cmdCancel, drv1);
     setTabOrder(drv1, dir1);
 
-    // user.ini's own directory is where the backup dialog's first backups and every safety copy
-    // of a restore from there are found.
+    // Players most often keep their backups beside user.ini, so the dialog opens there.
     if (!UserIniPath.isEmpty())
         openDirectory(QFileInfo(UserIniPath).absolutePath());
     fillBackups();
