@@ -72,6 +72,8 @@ public:
         QString value(QAnyStringView key) const;
         // The value as stored, without the cut to MaxIniValueLength characters.
         QString wholeValue(QAnyStringView key) const;
+        // Whether the file holds the section, entries or not.
+        bool found() const { return m_entries != nullptr; }
 
     private:
         friend class IniSnapshot;

@@ -9,6 +9,7 @@
 #include "ui/frmFile.h"
 #include "ui/frmLinks.h"
 #include "ui/frmMain.h"
+#include "ui/frmRestore.h"
 #include "ui/frmSelectAction.h"
 #include "ui/frmSplash.h"
 
@@ -40,6 +41,7 @@ const WindowFactory Windows[] = {
     { "frmSelectAction", [] { return new frmSelectAction; } },
     { "frmFile", [] { return new frmFile; } },
     { "frmBackup", [] { return new frmBackup; } },
+    { "frmRestore", [] { return new frmRestore; } },
     { "frmAbout", [] { return new frmAbout; } },
     { "frmLinks", [] { return new frmLinks; } },
     { "frmSplash", [] { return new frmSplash; } },
@@ -203,6 +205,9 @@ private slots:
             { "frmBackup", "drv1", "Drive" },
             { "frmBackup", "dir1", "Directory" },
             { "frmBackup", "txtFileName", "File name" },
+            { "frmRestore", "drv1", "Drive" },
+            { "frmRestore", "dir1", "Directory" },
+            { "frmRestore", "lstBackups", "Backups" },
         };
         for (const auto &row : rows)
             QTest::addRow("%s %s", row[0], row[1]) << row[0] << row[1] << row[2];

@@ -5,10 +5,14 @@
 
 #include "core/KeyboardMap.h"
 #include "core/UserIni.h"
+#include "core/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
+#include "platform/DirectoryList.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
+#include "ui/frmBackup.h"
+#include "ui/frmRestore.h"
 #include "ui/frmSelectAction.h"
 
 #include <QAction>
@@ -19,9 +23,12 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -159,6 +166,7 @@ private slots:
         QCOMPARE(window->lblError->text(), NotLocatedText);
         QVERIFY(window->mnuFilePath->isEnabled());
         QVERIFY(!window->mnuFileBackup->isEnabled());
+        QVERIFY(!window->mnuFileRestore->isEnabled());
         QVERIFY(!window->mnuFileKeyBinds->isEnabled());
         QVERIFY(!window->mnuFileRefresh->isEnabled());
         QVERIFY(window->mnuFileExit->isEnabled());
@@ -186,18 +194,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<bool>("located");
-        QTest::newRow("path to the file") << QByteArray("[Bindex.Path]\nPath=%1\n") << true;
-        QTest::newRow("section and entry in other case") << QByteArray("[bindex.path]\npath=%1\n") << true;
-        QTest::newRow("entry missing") << QByteArray("[Bindex.Path]\nOther=%1\n") << false;
-        QTest::newRow("entry empty") << QByteArray("[Bindex.Path]\nPath=\n") << false;
-        QTest::newRow("file gone") << QByteArray("[Bindex.Path]\nPath=%1.missing\n") << false;
-        QTest::newRow("names the directory") << QByteArray("[Bindex.Path]\nPath=%2\n") << false;
+        // Restore needs only the directory that user.ini belongs in.
+        QTest::addColumn<bool>("restorable");
+        QTest::newRow("path to the file") << QByteArray("[Bindex.Path]\nPath=%1\n") << true << true;
+        QTest::newRow("section and entry in other case")
+            << QByteArray("[bindex.path]\npath=%1\n") << true << true;
+        QTest::newRow("entry missing") << QByteArray("[Bindex.Path]\nOther=%1\n") << false << false;
+        QTest::newRow("entry empty") << QByteArray("[Bindex.Path]\nPath=\n") << false << false;
+        QTest::newRow("file gone") << QByteArray("[Bindex.Path]\nPath=%1.missing\n") << false << true;
+        QTest::newRow("directory gone")
+            << QByteArray("[Bindex.Path]\nPath=%2/gone/user.ini\n") << false << false;
+        QTest::newRow("names the directory") << QByteArray("[Bindex.Path]\nPath=%2\n") << false << false;
     }
 
     void activation_decidesState()
     {
         QFETCH(QByteArray, settings);
         QFETCH(bool, located);
+        QFETCH(bool, restorable);
         QVERIFY(writeAll(userIni, "[Engine.Input]\nA=Fire\n"));
         const QString directory = native(dir->path());
         writeSettings(
@@ -206,6 +220,7 @@ private slots:
         QCOMPARE(window->lblError->text(), located ? LocatedText + userIni : NotLocatedText);
         QCOMPARE(window->mnuFilePath->isEnabled(), true);
         QCOMPARE(window->mnuFileBackup->isEnabled(), located);
+        QCOMPARE(window->mnuFileRestore->isEnabled(), restorable);
         QCOMPARE(window->mnuFileKeyBinds->isEnabled(), located);
         QCOMPARE(window->mnuFileBindingList->isEnabled(), located);
         QCOMPARE(window->mnuFileRefresh->isEnabled(), located);
@@ -344,6 +359,7 @@ private slots:
         window->mnuFileRefresh->trigger();
         QCOMPARE(window->lblError->text(), NotLocatedText);
         QVERIFY(!window->mnuFileBackup->isEnabled());
+        QVERIFY(window->mnuFileRestore->isEnabled());
         QVERIFY(!window->mnuFileKeyBinds->isEnabled());
         QVERIFY(!window->mnuFileBindingList->isEnabled());
         QVERIFY(!window->mnuFileRefresh->isEnabled());
@@ -560,6 +576,7 @@ private slots:
     {
         QTest::addColumn<QString>("menuItem");
         QTest::newRow("backup") << "mnuFileBackup";
+        QTest::newRow("restore") << "mnuFileRestore";
         QTest::newRow("key binds") << "mnuFileKeyBinds";
         QTest::newRow("binding list") << "mnuFileBindingList";
         QTest::newRow("links") << "mnuAboutLinks";
@@ -578,6 +595,39 @@ private slots:
         QVERIFY(!opened.isEmpty());
         QTRY_COMPARE(key("lblB")->toolTip(), QStringLiteral("Jump"));
         QCOMPARE(BackColour(key("lblA")), VbColor(NoActionColour));
+    }
+
+    // Back up, change a key, restore: the key shows its old binding again, with no Refresh.
+    void backupChangeRestore_showsTheOldBinding()
+    {
+        locate("[Engine.Input]\r\nA=Fire\r\n");
+        QVERIFY(showWindow());
+        const QString opened = runModal([&] { window->mnuFileBackup->trigger(); },
+            [&](QWidget *modal) {
+                auto *backup = qobject_cast<frmBackup *>(modal);
+                QVERIFY(backup);
+                QVERIFY(backup->dir1->setPath(dir->path()));
+                backup->txtFileName->setText(QStringLiteral("mybinds"));
+                QTest::mouseClick(backup->cmdOK, Qt::LeftButton);
+            });
+        QCOMPARE(opened, QStringLiteral("frmBackup"));
+        QVERIFY(WriteIniValue(KeyBindsSection, QStringLiteral("A"), QStringLiteral("Jump"), userIni));
+        window->mnuFileRefresh->trigger();
+        QCOMPARE(key("lblA")->toolTip(), QStringLiteral("Jump"));
+
+        desktop->answers = { Answer::Yes };
+        QCOMPARE(runModal([&] { window->mnuFileRestore->trigger(); },
+                     [&](QWidget *modal) {
+                         auto *restore = qobject_cast<frmRestore *>(modal);
+                         QVERIFY(restore);
+                         QCOMPARE(restore->lstBackups->currentItem()->text().section(u' ', 0, 0),
+                             QStringLiteral("mybinds.bindex"));
+                         QTest::mouseClick(restore->cmdOK, Qt::LeftButton);
+                     }),
+            QStringLiteral("frmRestore"));
+        QCOMPARE(desktop->messages.last().title, QStringLiteral("Restore Successful"));
+        QTRY_COMPARE(key("lblA")->toolTip(), QStringLiteral("Fire"));
+        QCOMPARE(readAll(userIni), QByteArray("[Engine.Input]\r\nA=Fire\r\n"));
     }
 
     void locateDialogClosed_turnsLocated()
@@ -656,8 +706,8 @@ private slots:
         for (QAction *action : window->mnuFile->actions() + window->mnuHelp->actions())
             captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(captions,
-            (QStringList { "&Path", "&Backup", "&Key Binds", "Binding &List", "&Refresh", "-", "E&xit",
-                "&Links", "-", "&About" }));
+            (QStringList { "&Path", "&Backup", "Res&tore", "&Key Binds", "Binding &List", "&Refresh", "-",
+                "E&xit", "&Links", "-", "&About" }));
     }
 
     // The tooltip reads as the stored line, character for character, and a line too long for one

@@ -18,7 +18,9 @@ namespace bindex {
 namespace {
 
 // The layouts place their controls inside this area; it is the window's inner size.
-constexpr QSize FileDialogSize = TwipsSize(4455, 4440);
+constexpr int FileDialogWidth = 4455;
+constexpr int FileDialogHeight = 4440;
+constexpr int ButtonTop = 3960;
 
 // A label with black text on a transparent background; the notice wraps.
 QLabel *MakeDialogLabel(
@@ -48,8 +50,8 @@ QPushButton *MakeDialogButton(QWidget *parent, const QString &name, const QStrin
 
 } // namespace
 
-FileDialogForm::FileDialogForm(
-    QWidget *parent, const QString &objectName, const QString &caption, const QString &notice)
+FileDialogForm::FileDialogForm(QWidget *parent, const QString &objectName, const QString &caption,
+    const QString &notice, NameField nameField, int extraHeight)
     : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -59,7 +61,7 @@ FileDialogForm::FileDialogForm(
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(InfoFont());
     SetBackColour(this, FormBackColour);
-    setFixedSize(FileDialogSize);
+    setFixedSize(TwipsSize(FileDialogWidth, FileDialogHeight + extraHeight));
     CentreOnScreen(this);
 
     lblDirectoryNotice = MakeDialogLabel(
@@ -80,25 +82,30 @@ FileDialogForm::FileDialogForm(
     dir1->setGeometry(TwipsRect(1200, 1200, 3135, 2115));
     Label3 = MakeDialogLabel(
         this, QStringLiteral("Label3"), QStringLiteral("File name:"), TwipsRect(120, 3480, 975, 255));
-    txtFileName = new QLineEdit(this);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    txtFileName->setAccessibleName(QStringLiteral("File name"));
-    Label3->setBuddy(txtFileName);
-    txtFileName->setGeometry(TwipsRect(1200, 3480, 3135, 285));
-    txtFileName->setMaxLength(20);
+    if (nameField == NameField::Shown) {
+        txtFileName = new QLineEdit(this);
+        txtFileName->setObjectName(QStringLiteral("txtFileName"));
+        txtFileName->setAccessibleName(QStringLiteral("File name"));
+        Label3->setBuddy(txtFileName);
+        txtFileName->setGeometry(TwipsRect(1200, 3480, 3135, 285));
+        txtFileName->setMaxLength(20);
+    }
+    const int buttonTop = ButtonTop + extraHeight;
     cmdOK = MakeDialogButton(
-        this, QStringLiteral("cmdOK"), QStringLiteral("&OK"), TwipsRect(2520, 3960, 855, 375));
+        this, QStringLiteral("cmdOK"), QStringLiteral("&OK"), TwipsRect(2520, buttonTop, 855, 375));
     cmdCancel = MakeDialogButton(
-        this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), TwipsRect(3480, 3960, 855, 375));
+        this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), TwipsRect(3480, buttonTop, 855, 375));
 
     setTabOrder(drv1, dir1);
     setTabOrder(dir1, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
-    setTabOrder(cmdCancel, txtFileName);
+    if (txtFileName)
+        setTabOrder(cmdCancel, txtFileName);
     drv1->setFocus();
 
     connect(drv1, &DriveList::Change, this, &FileDialogForm::drv1_Change);
-    ConnectKeyPress(txtFileName, [this](int &code) { txtFileName_KeyPress(code); });
+    if (txtFileName)
+        ConnectKeyPress(txtFileName, [this](int &code) { txtFileName_KeyPress(code); });
     // cmdOK_Click is virtual, and a connection to it calls it as any virtual call does: each dialog's
     // own OK runs.
     connect(cmdOK, &QPushButton::clicked, this, &FileDialogForm::cmdOK_Click);
@@ -110,6 +117,18 @@ void FileDialogForm::drv1_Change()
     // The drive list keeps the drive just picked even when the directory list cannot follow.
     if (!dir1->setDrive(drv1->drive()))
         MsgBox(DeviceUnavailableMessage, MessageStyle::Critical, ErrorTitle);
+}
+
+bool FileDialogForm::openDirectory(const QString &directory)
+{
+    if (!dir1->setPath(directory))
+        return false;
+    // The directory list is already where it should be; a Change would send it to the drive's
+    // current directory.
+    const int drive = DriveIndexForPath(drv1->drives(), dir1->path());
+    if (drive >= 0)
+        drv1->setCurrentIndex(drive);
+    return true;
 }
 
 void FileDialogForm::txtFileName_KeyPress(int &KeyAscii)

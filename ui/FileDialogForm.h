@@ -1,7 +1,8 @@
 #pragma once
-// What the locate and backup dialogs share: the same frame, controls, places and tab order, the
-// drive change, the key filter of the name field, Cancel, and the keys that no button answers.
-// Each dialog adds only its notice text and what its OK does.
+// What the file dialogs share: the same frame, controls, places and tab order, the drive change,
+// the key filter of the name field, Cancel, and the keys that no button answers. The locate and
+// backup dialogs add only their notice text and what their OK does; the restore dialog leaves the
+// name field out and puts a list of its own in its place.
 
 #include <QDialog>
 
@@ -24,7 +25,8 @@ public:
     QLabel *Label2;
     DirectoryList *dir1;
     QLabel *Label3;
-    QLineEdit *txtFileName;
+    // nullptr in a dialog without the name field.
+    QLineEdit *txtFileName = nullptr;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
@@ -33,10 +35,19 @@ public:
     virtual void cmdOK_Click() = 0;
     void cmdCancel_Click();
 
+    // Moves the directory list to `directory` and the drive list, without a Change, to its drive;
+    // false, with both lists where they were, for a path that is no readable directory.
+    bool openDirectory(const QString &directory);
+
 protected:
+    enum class NameField { Shown, LeftOut };
+
     // Caption, grey background, fixed single border without minimise or maximise button, the
-    // designed size, centred on the screen; the drive list has the focus.
-    FileDialogForm(QWidget *parent, const QString &objectName, const QString &caption, const QString &notice);
+    // designed size, centred on the screen; the drive list has the focus. Without the name field
+    // Label3 stays, with no field to name, and the dialog is `extraHeight` twips taller, the
+    // buttons lower by as much, to make room for what the dialog puts there.
+    FileDialogForm(QWidget *parent, const QString &objectName, const QString &caption, const QString &notice,
+        NameField nameField = NameField::Shown, int extraHeight = 0);
 
     // Enter and Escape that reach the dialog itself press no button and close nothing; Enter on a
     // focused button presses that button.

@@ -7,7 +7,6 @@
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
-#include "platform/DriveList.h"
 #include "platform/Twips.h"
 
 #include <QLineEdit>
@@ -40,14 +39,8 @@ frmFile::frmFile(QWidget *parent)
 void frmFile::cmdGameFolder_Click()
 {
     const QString folder = FindGameFolder(GameFolderBasesOfThisSystem());
-    if (folder.isEmpty() || !dir1->setPath(folder)) {
+    if (folder.isEmpty() || !openDirectory(folder))
         Beep();
-        return;
-    }
-    // The drive list follows without a Change: the directory list is already where it should be.
-    const int drive = DriveIndexForPath(drv1->drives(), dir1->path());
-    if (drive >= 0)
-        drv1->setCurrentIndex(drive);
 }
 
 frmFile *frmFile::ShowModeless(QWidget *owner)

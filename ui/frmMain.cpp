@@ -3,6 +3,7 @@
 #include "core/KeyCodes.h"
 #include "core/KeyboardMap.h"
 #include "core/KeyboardRefresh.h"
+#include "core/Restore.h"
 #include "core/UserIni.h"
 #include "core/mINIFile.h"
 #include "platform/AppDirectory.h"
@@ -18,6 +19,7 @@
 #include "ui/frmBindingList.h"
 #include "ui/frmFile.h"
 #include "ui/frmLinks.h"
+#include "ui/frmRestore.h"
 #include "ui/frmSelectAction.h"
 
 #include <QAction>
@@ -30,8 +32,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShowEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolTip>
 
@@ -258,6 +260,8 @@ void frmMain::buildMenus()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFilePath = item(mnuFile, "mnuFilePath", QStringLiteral("&Path"), &frmMain::mnuFilePath_Click);
     mnuFileBackup = item(mnuFile, "mnuFileBackup", QStringLiteral("&Backup"), &frmMain::mnuFileBackup_Click);
+    mnuFileRestore
+        = item(mnuFile, "mnuFileRestore", QStringLiteral("Res&tore"), &frmMain::mnuFileRestore_Click);
     mnuFileKeyBinds
         = item(mnuFile, "mnuFileKeyBinds", QStringLiteral("&Key Binds"), &frmMain::mnuFileKeyBinds_Click);
     mnuFileBindingList = item(
@@ -275,6 +279,7 @@ void frmMain::buildMenus()
 
     // Until the first activation the window is in the state it was designed in: not located.
     mnuFileBackup->setEnabled(false);
+    mnuFileRestore->setEnabled(false);
     mnuFileKeyBinds->setEnabled(false);
     mnuFileBindingList->setEnabled(false);
     mnuFileRefresh->setEnabled(false);
@@ -317,6 +322,8 @@ void frmMain::Form_Activate()
         mnuFileBindingList->setEnabled(false);
         mnuFileRefresh->setEnabled(false);
     }
+    // A missing user.ini is what a restore is for: it needs only the place where user.ini belongs.
+    mnuFileRestore->setEnabled(bindex::RestoreAvailable(bindex::UserIniPath));
 }
 
 void frmMain::RefreshKeyboard()
@@ -430,6 +437,11 @@ void frmMain::mnuFilePath_Click()
 void frmMain::mnuFileBackup_Click()
 {
     runModal(new frmBackup(this));
+}
+
+void frmMain::mnuFileRestore_Click()
+{
+    runModal(new frmRestore(this));
 }
 
 void frmMain::mnuFileKeyBinds_Click()

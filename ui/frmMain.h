@@ -49,6 +49,7 @@ public:
     void imgAA_Click();
     void mnuFilePath_Click();
     void mnuFileBackup_Click();
+    void mnuFileRestore_Click();
     void mnuFileKeyBinds_Click();
     void mnuFileBindingList_Click();
     void mnuFileRefresh_Click();
@@ -72,6 +73,7 @@ public:
     QMenu *mnuFile;
     QAction *mnuFilePath;
     QAction *mnuFileBackup;
+    QAction *mnuFileRestore;
     QAction *mnuFileKeyBinds;
     QAction *mnuFileBindingList;
     QAction *mnuFileRefresh;

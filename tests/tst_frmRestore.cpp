@@ -1,0 +1,547 @@
+#include "Screenshot.h"
+#include "TestFiles.h"
+#include "ui/frmRestore.h"
+
+#include "core/FileLimits.h"
+#include "core/UserIni.h"
+#include "platform/Desktop.h"
+#include "platform/DirectoryList.h"
+#include "platform/DriveList.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
+
+using namespace bindex;
+
+namespace {
+
+// user.ini with CRLF and LF lines, a NUL, bytes above 127 and no line break at the end.
+const char CurrentRaw[]
+    = "[Engine.Input]\r\nF=Fire|CommoHand|CommoSendMessage 2\r\nG=\nH=Say \xe9\xfc\x00!\r\n"
+      "[Engine.Other]\r\nX=1";
+const QByteArray Current(CurrentRaw, sizeof CurrentRaw - 1);
+const QByteArray Backup("[Engine.Input]\r\nF=Jump\r\nG=Duck\r\n");
+
+QStringList entries(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QStringList safetyCopies(const QString &directory)
+{
+    return QDir(directory).entryList({ QStringLiteral("before-restore-*.bindex") }, QDir::Files);
+}
+
+QStringList listTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+bool writeAt(const QString &path, const QByteArray &bytes, const QDateTime &modified)
+{
+    if (!writeAll(path, bytes))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+// While it lives, writes beyond `limit` bytes fail as they do on a full medium, also for a test
+// that runs as root.
+class MediumFull
+{
+public:
+    explicit MediumFull(qint64 limit)
+    {
+#ifdef Q_OS_UNIX
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = rlim_t(limit);
+        setrlimit(RLIMIT_FSIZE, &small);
+#else
+        Q_UNUSED(limit);
+#endif
+    }
+    ~MediumFull()
+    {
+#ifdef Q_OS_UNIX
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+#endif
+    }
+    MediumFull(const MediumFull &) = delete;
+    MediumFull &operator=(const MediumFull &) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    rlimit saved {};
+    void (*previousHandler)(int) = SIG_DFL;
+#endif
+};
+
+// A small tmpfs of its own, where the machine lets us mount one (as root, in most containers).
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const QString &where)
+        : m_path(where)
+    {
+        QDir().mkpath(where);
+#ifdef Q_OS_LINUX
+        m_mounted = ::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, "size=256k") == 0;
+#endif
+    }
+    ~SmallFileSystem()
+    {
+#ifdef Q_OS_LINUX
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+#endif
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const
+    {
+        return m_mounted;
+    }
+
+    bool makeReadOnly()
+    {
+#ifdef Q_OS_LINUX
+        return ::mount(
+                   nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+            == 0;
+#else
+        return false;
+#endif
+    }
+
+    // Fills what is left of it.
+    void fill() const
+    {
+        QFile filler(m_path + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+    }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+class tst_frmRestore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QWidget m_owner;
+
+    QString gameDir() const { return QDir::cleanPath(m_dir.filePath(QStringLiteral("game"))); }
+    QString userIni() const { return native(gameDir() + QStringLiteral("/user.ini")); }
+    QString inGame(const QString &name) const { return gameDir() + QLatin1Char('/') + name; }
+
+    // Opens the dialog as the main window does (modal, with exec()), runs `steps` inside its event
+    // loop and closes it if they left it open. True when the steps left it open.
+    bool runRestore(const std::function<void(frmRestore *)> &steps)
+    {
+        bool stayedOpen = false;
+        QPointer<frmRestore> created = new frmRestore(&m_owner);
+        QTimer::singleShot(0, &m_owner, [&] {
+            QPointer<frmRestore> dialog = qobject_cast<frmRestore *>(QApplication::activeModalWidget());
+            if (dialog)
+                steps(dialog);
+            else
+                QTest::qFail("the restore dialog is not the modal window", __FILE__, __LINE__);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (created && created->isVisible()) {
+                stayedOpen = true;
+                created->close();
+            }
+        });
+        created->exec();
+        if (created)
+            QTest::qFail("the dialog outlived its closing", __FILE__, __LINE__);
+        return stayedOpen;
+    }
+
+    static void choose(frmRestore *dialog, const QString &name)
+    {
+        const QList<QListWidgetItem *> found
+            = dialog->lstBackups->findItems(name + u' ', Qt::MatchStartsWith);
+        QCOMPARE(found.size(), 1);
+        dialog->lstBackups->setCurrentItem(found.first());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_owner.show();
+    }
+
+    void init()
+    {
+        QVERIFY(QDir(m_dir.path()).removeRecursively());
+        QVERIFY(QDir().mkpath(gameDir()));
+        QVERIFY(writeAll(userIni(), Current));
+        QVERIFY(writeAll(inGame(QStringLiteral("mybinds.bindex")), Backup));
+        UserIniPath = userIni();
+    }
+
+    // The backup dialog's frame and lists, a list where its name field was, the list first in the
+    // tab order and with the focus, on user.ini's own directory.
+    void opens_designedWindowOnUserIniDirectory()
+    {
+        QVERIFY(runRestore([this](frmRestore *dialog) {
+            QVERIFY(dialog->isModal());
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Restore user.ini"));
+            QCOMPARE(dialog->size(), TwipsSize(4455, 5400));
+            QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+            QCOMPARE(dialog->palette().color(QPalette::Window), VbColor(0x00808080));
+            QCOMPARE(dialog->lblDirectoryNotice->text(),
+                QStringLiteral("Please select the Drive and Directory that hold your backup files, then the "
+                               "backup to restore."));
+            QCOMPARE(dialog->Label3->text(), QStringLiteral("Backups:"));
+            QCOMPARE(dialog->Label3->buddy(), dialog->lstBackups);
+            QVERIFY(!dialog->txtFileName);
+            QVERIFY(!dialog->findChild<QLineEdit *>());
+            QCOMPARE(dialog->lstBackups->geometry(), TwipsRect(1200, 3480, 3135, 1215));
+            QCOMPARE(dialog->cmdOK->geometry(), TwipsRect(2520, 4920, 855, 375));
+            QCOMPARE(dialog->cmdCancel->geometry(), TwipsRect(3480, 4920, 855, 375));
+            QCOMPARE(dialog->dir1->path(), native(gameDir()));
+            QCOMPARE(dialog->drv1->drive(),
+                dialog->drv1->drives()
+                    .value(DriveIndexForPath(dialog->drv1->drives(), native(gameDir())))
+                    .rootPath);
+
+            const QList<QWidget *> controls = dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            for (QWidget *control : controls) {
+                QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
+                for (QWidget *other : controls) {
+                    QVERIFY2(control == other || !control->geometry().intersects(other->geometry()),
+                        qPrintable(
+                            control->objectName() + QStringLiteral(" overlaps ") + other->objectName()));
+                }
+            }
+
+            QCOMPARE(QApplication::focusWidget(), dialog->lstBackups);
+            const QList<QWidget *> order
+                = { dialog->cmdOK, dialog->cmdCancel, dialog->drv1, dialog->dir1, dialog->lstBackups };
+            for (QWidget *next : order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+        }));
+    }
+
+    // Newest first with their times, only .bindex files; the newest that is no safety copy chosen;
+    // a directory change reads the list again, and an empty one leaves nothing for OK to do.
+    void list_newestFirstOnlyBackupsSafetyCopiesNotChosen()
+    {
+        const QDateTime base(QDate(2026, 12, 22), QTime(14, 5));
+        QVERIFY(writeAt(inGame(QStringLiteral("mybinds.bindex")), Backup, base.addDays(-1)));
+        QVERIFY(writeAt(inGame(QStringLiteral("older.bindex")), Backup, base.addDays(-30)));
+        QVERIFY(writeAt(inGame(QStringLiteral("before-restore-20261222-140500.bindex")), Current, base));
+        QVERIFY(writeAt(inGame(QStringLiteral("before-restore-20261222-140500-2.bindex")), Current, base));
+        QVERIFY(writeAt(inGame(QStringLiteral("notes.txt")), Backup, base.addDays(1)));
+        QVERIFY(QDir().mkpath(inGame(QStringLiteral("folder.bindex"))));
+        QVERIFY(writeAt(userIni(), Current, base.addDays(1)));
+        const QString empty = m_dir.filePath(QStringLiteral("empty"));
+        const QString onlySafety = m_dir.filePath(QStringLiteral("only-safety"));
+        QVERIFY(QDir().mkpath(empty));
+        QVERIFY(QDir().mkpath(onlySafety));
+        QVERIFY(writeAll(onlySafety + QStringLiteral("/before-restore-20261222-140500.bindex"), Current));
+
+        QVERIFY(runRestore([&](frmRestore *dialog) {
+            QCOMPARE(listTexts(dialog->lstBackups),
+                (QStringList { "before-restore-20261222-140500-2.bindex  2026-12-22 14:05",
+                    "before-restore-20261222-140500.bindex  2026-12-22 14:05",
+                    "mybinds.bindex  2026-12-21 14:05", "older.bindex  2026-11-22 14:05" }));
+            QCOMPARE(dialog->lstBackups->currentRow(), 2);
+            QVERIFY(dialog->lstBackups->currentItem()->isSelected());
+            QVERIFY(dialog->cmdOK->isEnabled());
+
+            QVERIFY(dialog->dir1->setPath(empty));
+            QCOMPARE(dialog->lstBackups->count(), 0);
+            QVERIFY(!dialog->cmdOK->isEnabled());
+
+            QVERIFY(dialog->dir1->setPath(onlySafety));
+            QCOMPARE(dialog->lstBackups->count(), 1);
+            QVERIFY(dialog->lstBackups->selectedItems().isEmpty());
+            QVERIFY(!dialog->cmdOK->isEnabled());
+            dialog->lstBackups->setCurrentRow(0);
+            QVERIFY(dialog->cmdOK->isEnabled());
+        }));
+    }
+
+    // OK, Enter in the list and a double click each ask, keep the old user.ini as a safety copy
+    // beside the backup, put the backup in its place byte for byte and close.
+    void restore_byteForByteWithSafetyCopy_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK") << "ok";
+        QTest::newRow("Enter in the list") << "enter";
+        QTest::newRow("double click") << "doubleClick";
+    }
+    void restore_byteForByteWithSafetyCopy()
+    {
+        QFETCH(QString, how);
+        const QString backups = m_dir.filePath(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(writeAll(backups + QStringLiteral("/old.bindex"), Backup));
+        DesktopRecorder desktop;
+        desktop.answers = { Answer::Yes };
+        QVERIFY(!runRestore([&](frmRestore *dialog) {
+            QVERIFY(dialog->dir1->setPath(backups));
+            QCOMPARE(dialog->lstBackups->currentRow(), 0);
+            if (how == QLatin1String("ok")) {
+                QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            } else if (how == QLatin1String("enter")) {
+                dialog->lstBackups->setFocus();
+                QTest::keyClick(dialog->lstBackups, Qt::Key_Return);
+            } else {
+                QWidget *viewport = dialog->lstBackups->viewport();
+                const QPoint at = viewport->mapTo(
+                    dialog, dialog->lstBackups->visualItemRect(dialog->lstBackups->item(0)).center());
+                // As the window system delivers it: press, release, press, double click, release.
+                QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {}, at);
+            }
+        }));
+        QCOMPARE(readAll(userIni()), Backup);
+        const QStringList made = safetyCopies(backups);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(readAll(backups + QLatin1Char('/') + made.first()), Current);
+        QVERIFY(safetyCopies(gameDir()).isEmpty());
+        QCOMPARE(desktop.questions,
+            (QList<AskedQuestion> { { QStringLiteral("Replace your user.ini with old.bindex?\r\nYour current "
+                                                     "user.ini is kept as ")
+                    + made.first() + QStringLiteral("."),
+                QStringLiteral("Bindex"), QuestionButtons::YesNo, Answer::Yes } }));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> { { QStringLiteral("user.ini was restored from old.bindex."),
+                MessageStyle::Information, QStringLiteral("Restore Successful") } }));
+    }
+
+    // Where user.ini is missing there is nothing to keep: the question says nothing of a safety
+    // copy, and none is made.
+    void restore_withoutUserIni()
+    {
+        QVERIFY(QFile::remove(userIni()));
+        DesktopRecorder desktop;
+        desktop.answers = { Answer::Yes };
+        QVERIFY(!runRestore([](frmRestore *dialog) { QTest::mouseClick(dialog->cmdOK, Qt::LeftButton); }));
+        QCOMPARE(desktop.questions.size(), 1);
+        QCOMPARE(
+            desktop.questions.first().text, QStringLiteral("Replace your user.ini with mybinds.bindex?"));
+        QCOMPARE(readAll(userIni()), Backup);
+        QCOMPARE(entries(gameDir()), (QStringList { "mybinds.bindex", "user.ini" }));
+        QCOMPARE(desktop.messages.size(), 1);
+        QCOMPARE(desktop.messages.first().title, QStringLiteral("Restore Successful"));
+    }
+
+    // No keeps the dialog open; Cancel and the close box close it; none of them changes a file.
+    void noOrCancel_changeNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("No") << "no" << true;
+        QTest::newRow("Escape in the question") << "escape" << true;
+        QTest::newRow("Cancel") << "cancel" << false;
+        QTest::newRow("close box") << "close" << false;
+    }
+    void noOrCancel_changeNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, staysOpen);
+        const QStringList before = entries(gameDir());
+        DesktopRecorder desktop;
+        if (how == QLatin1String("no"))
+            desktop.answers = { Answer::No };
+        QCOMPARE(runRestore([&](frmRestore *dialog) {
+            if (how == QLatin1String("no") || how == QLatin1String("escape"))
+                QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            else if (how == QLatin1String("cancel"))
+                QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+            else
+                dialog->close();
+        }),
+            staysOpen);
+        QCOMPARE(desktop.questions.size(), staysOpen ? 1 : 0);
+        QVERIFY(desktop.messages.isEmpty());
+        QCOMPARE(readAll(userIni()), Current);
+        QCOMPARE(entries(gameDir()), before);
+    }
+
+    // What the reader finds no key bindings in is refused before anything is asked.
+    void notAProfile_refused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("other sections only") << QByteArray("[Engine.Other]\r\nF=Fire\r\n") << qint64(0);
+        QTest::newRow("text") << QByteArray("my binds: F is fire\n") << qint64(0);
+        QTest::newRow("empty") << QByteArray() << qint64(0);
+        QTest::newRow("larger than any profile") << QByteArray("[Engine.Input]\r\n") << MaxFileSize + 1;
+    }
+    void notAProfile_refused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        const QString file = inGame(QStringLiteral("photo.bindex"));
+        QVERIFY(writeAll(file, bytes));
+        if (size > 0)
+            QVERIFY(QFile::resize(file, size));
+        const QStringList before = entries(gameDir());
+        DesktopRecorder desktop;
+        desktop.answers = { Answer::Yes };
+        QVERIFY(runRestore([&](frmRestore *dialog) {
+            choose(dialog, QStringLiteral("photo.bindex"));
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        }));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> { { QStringLiteral("The file photo.bindex is not a backup of user.ini."),
+                MessageStyle::Critical, QStringLiteral("Error") } }));
+        QVERIFY(desktop.questions.isEmpty());
+        QCOMPARE(readAll(userIni()), Current);
+        QCOMPARE(entries(gameDir()), before);
+    }
+
+    // Every failure says so, keeps the dialog open and leaves user.ini byte for byte as it was; a
+    // safety copy made before the failure stays, and shows in the list.
+    void failure_leavesUserIniAsItWas_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("safetyCopyStays");
+        QTest::newRow("backup vanished") << "vanished" << false;
+        QTest::newRow("safety copy not writable") << "readOnly" << false;
+        QTest::newRow("medium full for the safety copy") << "safetyFull" << false;
+        QTest::newRow("medium full for user.ini") << "userIniFull" << true;
+        QTest::newRow("small file system full") << "smallFull" << true;
+    }
+    void failure_leavesUserIniAsItWas()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, safetyCopyStays);
+        QString backups = m_dir.filePath(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+        QByteArray backup = Backup;
+        QByteArray current = Current;
+        std::unique_ptr<SmallFileSystem> small;
+        if (fault == QLatin1String("readOnly")) {
+            backups = m_dir.filePath(QStringLiteral("readonly"));
+            small = std::make_unique<SmallFileSystem>(backups);
+#ifdef Q_OS_UNIX
+            if (!small->mounted() && ::geteuid() == 0)
+                QSKIP("root without permission to mount: nothing is read-only here");
+#endif
+        }
+        if (fault == QLatin1String("safetyFull"))
+            current = Current + QByteArray(200 * 1024, 'c');
+        if (fault == QLatin1String("userIniFull") || fault == QLatin1String("smallFull"))
+            backup = Backup + QByteArray(200 * 1024, 'b');
+        if (fault == QLatin1String("smallFull")) {
+            // user.ini on a small medium that is full; the safety copy goes elsewhere.
+            const QString game = gameDir();
+            QVERIFY(QDir(game).removeRecursively());
+            small = std::make_unique<SmallFileSystem>(game);
+            if (!small->mounted())
+                QSKIP("no permission to mount a small file system here");
+        }
+#ifndef Q_OS_UNIX
+        if (fault.endsWith(QLatin1String("Full")))
+            QSKIP("needs a file-size limit or a small file system");
+#endif
+        QVERIFY(writeAll(userIni(), current));
+        QVERIFY(writeAll(backups + QStringLiteral("/mybinds.bindex"), backup));
+        if (fault == QLatin1String("smallFull"))
+            small->fill();
+        if (fault == QLatin1String("readOnly")) {
+            if (small->mounted())
+                QVERIFY(small->makeReadOnly());
+            else
+                QVERIFY(QFile::setPermissions(backups, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const QStringList gameBefore = entries(gameDir());
+
+        DesktopRecorder desktop;
+        desktop.answers = { Answer::Yes };
+        QVERIFY(runRestore([&](frmRestore *dialog) {
+            QVERIFY(dialog->dir1->setPath(backups));
+            choose(dialog, QStringLiteral("mybinds.bindex"));
+            if (fault == QLatin1String("vanished"))
+                QVERIFY(QFile::remove(backups + QStringLiteral("/mybinds.bindex")));
+            std::optional<MediumFull> full;
+            if (fault == QLatin1String("safetyFull") || fault == QLatin1String("userIniFull"))
+                full.emplace(64 * 1024);
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+            full.reset();
+            const QStringList listed = listTexts(dialog->lstBackups);
+            QCOMPARE(listed.filter(QStringLiteral("before-restore-")).size(), safetyCopyStays ? 1 : 0);
+            QCOMPARE(dialog->lstBackups->currentItem()
+                    ? dialog->lstBackups->currentItem()->text().section(u' ', 0, 0)
+                    : QString(),
+                fault == QLatin1String("vanished") ? QString() : QStringLiteral("mybinds.bindex"));
+        }));
+        QCOMPARE(desktop.messages,
+            (QList<ShownMessage> {
+                { QStringLiteral("Your user.ini file could not be restored from mybinds.bindex."),
+                    MessageStyle::Critical, QStringLiteral("Error") } }));
+        QCOMPARE(readAll(userIni()), current);
+        QCOMPARE(entries(gameDir()), gameBefore);
+        const QStringList made = safetyCopies(backups);
+        QCOMPARE(made.size(), safetyCopyStays ? 1 : 0);
+        if (safetyCopyStays)
+            QCOMPARE(readAll(backups + QLatin1Char('/') + made.first()), current);
+        if (fault == QLatin1String("readOnly") && !small->mounted())
+            QFile::setPermissions(
+                backups, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void screenshot()
+    {
+        const QDateTime base(QDate(2026, 12, 22), QTime(14, 5));
+        QVERIFY(writeAt(inGame(QStringLiteral("mybinds.bindex")), Backup, base));
+        QVERIFY(writeAt(
+            inGame(QStringLiteral("before-restore-20261222-141012.bindex")), Current, base.addSecs(312)));
+        QVERIFY(writeAt(inGame(QStringLiteral("sniper.bindex")), Backup, base.addDays(-2)));
+        runRestore([](frmRestore *dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(saveScreenshot(dialog, QStringLiteral("frmRestore")));
+        });
+    }
+};
+
+QTEST_MAIN(tst_frmRestore)
+#include "tst_frmRestore.moc"

@@ -1,0 +1,155 @@
+#include "ui/frmRestore.h"
+
+#include "core/FileDialogRules.h"
+#include "core/UserIni.h"
+#include "platform/Desktop.h"
+#include "platform/DirectoryList.h"
+#include "platform/DriveList.h"
+#include "platform/Twips.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace bindex;
+
+namespace {
+
+// The list and its label take the name field's row and 960 twips more.
+constexpr int ListRowsHeight = 960;
+
+} // namespace
+
+frmRestore::frmRestore(QWidget *parent)
+    : FileDialogForm(parent, QStringLiteral("frmRestore"), QStringLiteral("Restore user.ini"),
+        QStringLiteral(
+            "Please select the Drive and Directory that hold your backup files, then the backup to "
+            "restore."),
+        NameField::LeftOut, ListRowsHeight)
+{
+    setModal(true);
+    Label3->setText(QStringLiteral("Backups:"));
+    lstBackups = new QListWidget(this);
+    lstBackups->setObjectName(QStringLiteral("lstBackups"));
+    lstBackups->setAccessibleName(QStringLiteral("Backups"));
+    lstBackups->setGeometry(TwipsRect(1200, 3480, 3135, 1215));
+    lstBackups->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label3->setBuddy(lstBackups);
+
+    setTabOrder(lstBackups, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    setTabOrder(cmdCancel, drv1);
+    setTabOrder(drv1, dir1);
+
+    // Players most often keep their backups beside user.ini, so the dialog opens there.
+    if (!UserIniPath.isEmpty())
+        openDirectory(QFileInfo(UserIniPath).absolutePath());
+    fillBackups();
+    lstBackups->setFocus();
+
+    connect(dir1, &DirectoryList::Change, this, &frmRestore::dir1_Change);
+    connect(lstBackups, &QListWidget::itemSelectionChanged, this, &frmRestore::updateOK);
+    connect(lstBackups, &QListWidget::itemDoubleClicked, this, &frmRestore::lstBackups_DblClick);
+    lstBackups->installEventFilter(this);
+}
+
+void frmRestore::dir1_Change()
+{
+    fillBackups();
+}
+
+void frmRestore::fillBackups(const QString &keep)
+{
+    backups = ListBackups(dir1->path());
+    lstBackups->clear();
+    qsizetype chosen = -1;
+    for (qsizetype i = 0; i < backups.size(); ++i) {
+        lstBackups->addItem(BackupListText(backups[i]));
+        if (!keep.isEmpty() && backups[i].name == keep)
+            chosen = i;
+    }
+    if (chosen < 0)
+        chosen = PreselectedBackup(backups);
+    if (chosen >= 0) {
+        lstBackups->setCurrentRow(int(chosen));
+        lstBackups->scrollToItem(lstBackups->currentItem());
+    }
+    updateOK();
+}
+
+int frmRestore::chosenRow() const
+{
+    const QList<QListWidgetItem *> selected = lstBackups->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const int row = lstBackups->row(selected.first());
+    return row >= 0 && row < backups.size() ? row : -1;
+}
+
+void frmRestore::updateOK()
+{
+    cmdOK->setEnabled(chosenRow() >= 0);
+}
+
+void frmRestore::lstBackups_DblClick()
+{
+    if (cmdOK->isEnabled())
+        cmdOK_Click();
+}
+
+bool frmRestore::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstBackups && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // The Enter key of the numeric keypad comes with the keypad modifier.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (cmdOK->isEnabled())
+                cmdOK_Click();
+            return true;
+        }
+    }
+    return FileDialogForm::eventFilter(watched, event);
+}
+
+void frmRestore::cmdOK_Click()
+{
+    const int row = chosenRow();
+    if (row < 0)
+        return;
+    const BackupFile backup = backups[row];
+    switch (CheckBackup(backup.path)) {
+    case BackupCheck::Profile:
+        break;
+    case BackupCheck::NotAProfile:
+        MsgBox(NotABackupMessage(backup.name), MessageStyle::Critical, ErrorTitle);
+        return;
+    case BackupCheck::Unreadable:
+        MsgBox(RestoreFailedMessage(backup.name), MessageStyle::Critical, ErrorTitle);
+        fillBackups(backup.name);
+        return;
+    }
+
+    const QString directory = QFileInfo(backup.path).absolutePath();
+    const QString safetyName = SafetyCopyName(directory, QDateTime::currentDateTime());
+    const bool keepsUserIni = QFileInfo::exists(UserIniPath);
+    const Answer answer = QuestionBox(RestoreQuestion(backup.name, keepsUserIni ? safetyName : QString()),
+        QuestionButtons::YesNo, Answer::Yes, RestoreQuestionTitle);
+    if (answer != Answer::Yes)
+        return;
+
+    // The safety copy is made whenever there is a user.ini to keep by then, whatever the question
+    // could say a moment before.
+    if (!RestoreUserIni(backup.path, UserIniPath, QDir(directory).filePath(safetyName))) {
+        MsgBox(RestoreFailedMessage(backup.name), MessageStyle::Critical, ErrorTitle);
+        // A safety copy that was made stays, and shows.
+        fillBackups(backup.name);
+        return;
+    }
+    MsgBox(RestoreDoneMessage(backup.name), MessageStyle::Information, RestoreSuccessfulTitle);
+    close();
+}
