@@ -53,8 +53,8 @@ FileReading readFile(const QString &file)
         if (got == bytes.size()) {
             if (got > MaxFileSize)
                 return reading;
-            bytes.resize(std::min<qsizetype>(bytes.size() + std::max<qsizetype>(bytes.size(), 4096),
-                qsizetype(MaxFileSize) + 1));
+            bytes.resize(std::min<qsizetype>(
+                bytes.size() + std::max<qsizetype>(bytes.size(), 4096), qsizetype(MaxFileSize) + 1));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n == 0)

@@ -464,7 +464,6 @@ Step replaceInPlace(const QString &target, const struct stat &old, const ByteSou
     return Step::Failed;
 }
 
-
 // A program that has the file open for writing may be halfway through rewriting it, even when it
 // has not written anything since we read it: a pause longer than a whole save is enough. The
 // kernel refuses a read lease on a file that is open for writing anywhere, which tells. The lease

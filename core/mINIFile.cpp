@@ -490,7 +490,6 @@ bool validKeyName(const QByteArray &name)
         && !name.contains('\r') && !name.contains('\n');
 }
 
-
 } // namespace
 
 bool WriteIniValue(

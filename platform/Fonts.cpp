@@ -9,15 +9,15 @@ void InstallFontSubstitutes()
 {
     static const bool installed = [] {
         QFont::insertSubstitutions(QStringLiteral("Arial"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+            { QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Helvetica"),
+                QStringLiteral("DejaVu Sans") });
         QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
-                                   {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial"),
-                                    QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")});
+            { QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial"),
+                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed") });
         // The classic dialog font; Arial's metrics are the closest widely installed match.
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                                    QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+            { QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
         return true;
     }();
     Q_UNUSED(installed);

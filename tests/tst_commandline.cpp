@@ -18,7 +18,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        const QString version = QStringLiteral("Bindex ") + QString::fromLatin1(bindex::ProgramVersionText) + QLatin1Char('\n');
+        const QString version
+            = QStringLiteral("Bindex ") + QString::fromLatin1(bindex::ProgramVersionText) + QLatin1Char('\n');
         QTest::newRow("--help") << QStringList { "--help" } << 0 << "Usage: bindex [options]\n..."
                                 << "";
         QTest::newRow("-h") << QStringList { "-h" } << 0 << "Usage: bindex [options]\n..."

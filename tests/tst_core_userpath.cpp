@@ -14,7 +14,8 @@ private slots:
     void joinPath_keepsDoubledSeparatorAtRoot()
     {
         const QString sep = QDir::separator();
-        QCOMPARE(JoinPath(QStringLiteral("games"), QStringLiteral("user.ini")), QStringLiteral("games") + sep + "user.ini");
+        QCOMPARE(JoinPath(QStringLiteral("games"), QStringLiteral("user.ini")),
+            QStringLiteral("games") + sep + "user.ini");
         QCOMPARE(JoinPath(sep, QStringLiteral("user.ini")), sep + sep + "user.ini");
     }
 
