@@ -6,9 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DBINDEX_TESTS=OFF \
-    -DBINDEX_SETTINGS_BESIDE_EXECUTABLE=OFF >/dev/null
-cmake --build build-package -j6
+cmake --preset package >/dev/null
+cmake --build --preset package -j "${BINDEX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 rm -f build-package/bindex_*.deb
-(cd build-package && cpack -G DEB >/dev/null)
+cpack --preset package >/dev/null
 ls build-package/bindex_*.deb
