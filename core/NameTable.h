@@ -12,6 +12,12 @@
 #include <optional>
 #include <vector>
 
+#if defined(__GNUC__)
+#define BINDEX_ALWAYS_INLINE [[gnu::always_inline]]
+#else
+#define BINDEX_ALWAYS_INLINE
+#endif
+
 namespace bindex {
 
 // The comparison and the hash are inline: a refresh makes some 230 of each, and a call apiece
@@ -141,7 +147,9 @@ private:
         bool used = false;
     };
 
-    bool insert(size_t hash, QByteArrayView name, Value value)
+    // Filling a section's table is most of a snapshot's own time; left to itself, gcc makes this
+    // a call of its own, which costs the parse of a 64 KB profile a tenth of its time.
+    BINDEX_ALWAYS_INLINE bool insert(size_t hash, QByteArrayView name, Value value)
     {
         if ((m_count + 1) * 4 > m_slots.size() * 3)
             grow();
