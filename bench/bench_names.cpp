@@ -32,6 +32,15 @@ bool usableNameByte(uchar c)
     return c > ' ' && c != '=' && c != 0x7f && !(c >= 'A' && c <= 'Z');
 }
 
+bool usableWord(quint64 word)
+{
+    for (int i = 0; i < 8; ++i) {
+        if (!usableNameByte(uchar(word >> (8 * i))))
+            return false;
+    }
+    return true;
+}
+
 quint64 afterFirstWord(quint64 first)
 {
     quint64 h = 0x9e3779b97f4a7c15ull ^ 16;
@@ -73,10 +82,7 @@ QByteArray craftedProfile()
     while (names.size() < NameCount) {
         const quint64 first = lowerLetters(random);
         const quint64 second = target ^ afterFirstWord(first);
-        bool usable = true;
-        for (int i = 0; i < 8 && usable; ++i)
-            usable = usableNameByte(uchar(second >> (8 * i)));
-        if (usable)
+        if (usableWord(second))
             names.append(nameOf(first, second));
     }
     return profileOf(names);
@@ -90,10 +96,7 @@ QByteArray randomProfile()
     while (names.size() < NameCount) {
         const quint64 first = lowerLetters(random);
         const quint64 second = random.generate64();
-        bool usable = true;
-        for (int i = 0; i < 8 && usable; ++i)
-            usable = usableNameByte(uchar(second >> (8 * i)));
-        if (usable)
+        if (usableWord(second))
             names.append(nameOf(first, second));
     }
     return profileOf(names);

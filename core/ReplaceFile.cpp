@@ -531,17 +531,9 @@ bool stillAsRead(const QString &file, const FileReading &reading)
 
 bool sameContents(const QString &a, const QString &b)
 {
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size()
-        || first.size() > MaxFileSize)
-        return false;
-    while (!first.atEnd()) {
-        const QByteArray piece = first.read(64 * 1024);
-        if (piece.isEmpty() || second.read(piece.size()) != piece)
-            return false;
-    }
-    return true;
+    const std::optional<QByteArray> first = readFileBytes(a);
+    const std::optional<QByteArray> second = first ? readFileBytes(b) : std::nullopt;
+    return first && second && *first == *second;
 }
 
 } // namespace

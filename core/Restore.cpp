@@ -34,11 +34,8 @@ BackupBytes readBackup(const QString &path)
     const QFileInfo info(path);
     if (info.isFile() && info.size() > MaxFileSize)
         return { std::nullopt, true };
-    BackupBytes read { readFileBytes(path), false };
-    // It may have grown since it was looked at.
-    if (read.bytes && read.bytes->size() > MaxFileSize)
-        return { std::nullopt, true };
-    return read;
+    // The reading refuses a file that has grown beyond the limit since it was looked at.
+    return { readFileBytes(path), false };
 }
 
 bool nameTaken(const QString &path)

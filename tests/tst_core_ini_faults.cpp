@@ -2,6 +2,7 @@
 // a read-only file system, and paths that are not what they should be. Whatever happens, the old
 // file stays exactly as it was or the new one is complete.
 
+#include "FileFaults.h"
 #include "TestFiles.h"
 #include "core/FileLimits.h"
 #include "core/ReplaceFile.h"
@@ -28,7 +29,6 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
-#include <sys/mount.h>
 #include <sys/xattr.h>
 #endif
 
@@ -65,49 +65,6 @@ QString childProgramPath(const QString &name)
     const QString inTests = QStringLiteral(BINDEX_BINARY_DIR "/tests/") + name;
     return QFileInfo::exists(inTests) ? inTests : QStringLiteral(BINDEX_BINARY_DIR "/") + name;
 }
-
-#ifdef Q_OS_UNIX
-// A small tmpfs of its own, where the machine lets us mount one (as root, in most containers).
-class SmallFileSystem
-{
-public:
-    explicit SmallFileSystem(const QString &where, const char *options)
-        : m_path(where)
-    {
-        QDir().mkpath(where);
-#ifdef Q_OS_LINUX
-        m_mounted = ::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, options) == 0;
-#else
-        Q_UNUSED(options);
-#endif
-    }
-    ~SmallFileSystem()
-    {
-#ifdef Q_OS_LINUX
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-#endif
-    }
-    bool mounted() const
-    {
-        return m_mounted;
-    }
-    bool makeReadOnly()
-    {
-#ifdef Q_OS_LINUX
-        return ::mount(
-                   nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
-            == 0;
-#else
-        return false;
-#endif
-    }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-};
-#endif
 
 #ifdef Q_OS_UNIX
 struct stat statOf(const QString &file)
@@ -317,13 +274,7 @@ private slots:
         const QString file = dir + QStringLiteral("/user.ini");
         const QByteArray original = profile(size, "Jump");
         QVERIFY(writeAll(file, original));
-        // Fill what is left.
-        {
-            QFile filler(dir + QStringLiteral("/filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size() && filler.flush()) { }
-        }
+        QVERIFY(fs.fill());
         QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
         QCOMPARE(readAll(file), original);
         QCOMPARE(otherFiles(dir, QStringLiteral("user.ini")), QStringList { QStringLiteral("filler") });
@@ -349,15 +300,11 @@ private slots:
         const QString file = path(QStringLiteral("limited.ini"));
         const QByteArray original = profile(size, "Jump");
         QVERIFY(writeAll(file, original));
-        rlimit old {};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = old;
-        limited.rlim_cur = rlim_t(original.size());
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const bool saved = WriteIniValue(Input, F, QStringLiteral("Fire|CommoHand|CommoSendMessage 2"), file);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previousHandler);
+        bool saved = false;
+        {
+            const MediumFull full(original.size());
+            saved = WriteIniValue(Input, F, QStringLiteral("Fire|CommoHand|CommoSendMessage 2"), file);
+        }
         QVERIFY(!saved);
         QCOMPARE(readAll(file), original);
         QCOMPARE(otherFiles(m_dir.path(), QStringLiteral("limited.ini")).filter(QStringLiteral("limited")),

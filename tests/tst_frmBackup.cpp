@@ -1,3 +1,5 @@
+#include "FileFaults.h"
+#include "ModalDialog.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 #include "ui/frmBackup.h"
@@ -21,11 +23,6 @@
 #include <functional>
 #include <optional>
 
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
 using namespace bindex;
 
 namespace {
@@ -41,38 +38,6 @@ const char UserIniRaw[]
       "[Engine.Other]\r\nX=1";
 const QByteArray UserIniBytes(UserIniRaw, sizeof UserIniRaw - 1);
 const QByteArray OlderBackup("[Engine.Input]\r\nF=Jump\r\n");
-
-// While it lives, writes beyond a size fail as they do on a full medium, also for a test that runs
-// as root.
-class MediumFull
-{
-public:
-    MediumFull()
-    {
-#ifdef Q_OS_UNIX
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 64 * 1024;
-        setrlimit(RLIMIT_FSIZE, &small);
-#endif
-    }
-    ~MediumFull()
-    {
-#ifdef Q_OS_UNIX
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-#endif
-    }
-    MediumFull(const MediumFull &) = delete;
-    MediumFull &operator=(const MediumFull &) = delete;
-
-private:
-#ifdef Q_OS_UNIX
-    rlimit saved {};
-    void (*previousHandler)(int) = SIG_DFL;
-#endif
-};
 
 } // namespace
 
@@ -94,25 +59,9 @@ class tst_frmBackup : public QObject
     // loop and closes it if they left it open. True when the steps left it open.
     bool runBackup(const std::function<void(frmBackup *)> &steps)
     {
-        bool stayedOpen = false;
-        QPointer<frmBackup> created = new frmBackup(&m_owner);
+        auto *created = new frmBackup(&m_owner);
         created->dir1->setPath(backupDir());
-        QTimer::singleShot(0, &m_owner, [&] {
-            QPointer<frmBackup> dialog = qobject_cast<frmBackup *>(QApplication::activeModalWidget());
-            if (dialog)
-                steps(dialog);
-            else
-                QTest::qFail("the backup dialog is not the modal window", __FILE__, __LINE__);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (created && created->isVisible()) {
-                stayedOpen = true;
-                created->close();
-            }
-        });
-        created->exec();
-        if (created)
-            QTest::qFail("the dialog outlived its closing", __FILE__, __LINE__);
-        return stayedOpen;
+        return runModalDialog(created, &m_owner, "the backup dialog is not the modal window", steps);
     }
 
     static void typeName(frmBackup *dialog, const QString &name)

@@ -1,3 +1,5 @@
+#include "FileFaults.h"
+#include "ModalDialog.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 #include "ui/frmRestore.h"
@@ -27,12 +29,7 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <sys/mount.h>
 #endif
 
 using namespace bindex;
@@ -72,93 +69,6 @@ bool writeAt(const QString &path, const QByteArray &bytes, const QDateTime &modi
     return file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
-// While it lives, writes beyond `limit` bytes fail as they do on a full medium, also for a test
-// that runs as root.
-class MediumFull
-{
-public:
-    explicit MediumFull(qint64 limit)
-    {
-#ifdef Q_OS_UNIX
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = rlim_t(limit);
-        setrlimit(RLIMIT_FSIZE, &small);
-#else
-        Q_UNUSED(limit);
-#endif
-    }
-    ~MediumFull()
-    {
-#ifdef Q_OS_UNIX
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-#endif
-    }
-    MediumFull(const MediumFull &) = delete;
-    MediumFull &operator=(const MediumFull &) = delete;
-
-private:
-#ifdef Q_OS_UNIX
-    rlimit saved {};
-    void (*previousHandler)(int) = SIG_DFL;
-#endif
-};
-
-// A small tmpfs of its own, where the machine lets us mount one (as root, in most containers).
-class SmallFileSystem
-{
-public:
-    explicit SmallFileSystem(const QString &where)
-        : m_path(where)
-    {
-        QDir().mkpath(where);
-#ifdef Q_OS_LINUX
-        m_mounted = ::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", 0, "size=256k") == 0;
-#endif
-    }
-    ~SmallFileSystem()
-    {
-#ifdef Q_OS_LINUX
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-#endif
-    }
-    SmallFileSystem(const SmallFileSystem &) = delete;
-    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
-
-    bool mounted() const
-    {
-        return m_mounted;
-    }
-
-    bool makeReadOnly()
-    {
-#ifdef Q_OS_LINUX
-        return ::mount(
-                   nullptr, QFile::encodeName(m_path).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
-            == 0;
-#else
-        return false;
-#endif
-    }
-
-    // Fills what is left of it.
-    void fill() const
-    {
-        QFile filler(m_path + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) { }
-    }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-};
-
 } // namespace
 
 class tst_frmRestore : public QObject
@@ -176,24 +86,8 @@ class tst_frmRestore : public QObject
     // loop and closes it if they left it open. True when the steps left it open.
     bool runRestore(const std::function<void(frmRestore *)> &steps)
     {
-        bool stayedOpen = false;
-        QPointer<frmRestore> created = new frmRestore(&m_owner);
-        QTimer::singleShot(0, &m_owner, [&] {
-            QPointer<frmRestore> dialog = qobject_cast<frmRestore *>(QApplication::activeModalWidget());
-            if (dialog)
-                steps(dialog);
-            else
-                QTest::qFail("the restore dialog is not the modal window", __FILE__, __LINE__);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (created && created->isVisible()) {
-                stayedOpen = true;
-                created->close();
-            }
-        });
-        created->exec();
-        if (created)
-            QTest::qFail("the dialog outlived its closing", __FILE__, __LINE__);
-        return stayedOpen;
+        return runModalDialog(
+            new frmRestore(&m_owner), &m_owner, "the restore dialog is not the modal window", steps);
     }
 
     static void choose(frmRestore *dialog, const QString &name)
