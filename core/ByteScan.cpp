@@ -1,19 +1,9 @@
 #include "core/ByteScan.h"
 
+#include "core/FileHandle.h"
 #include "core/FileLimits.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace bindex {
 
@@ -22,32 +12,26 @@ FileReading readFile(const QString &file)
     FileReading reading;
     if (file.isEmpty())
         return reading;
-#ifdef Q_OS_UNIX
     // Opened without waiting (a pipe would block the open itself) and tested on the open file:
     // one system call less than asking about the path first, which a refresh notices. The bytes
     // are read straight into their buffer, sized from the file: QFile's own reading costs a few
     // system calls more per file, and on a file of megabytes takes several times as long.
     // The file is not mapped into memory: another program shortening it while a snapshot looks at
     // the mapping would kill this one, and for a user.ini of some 64 KB the mapping is slower.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    const FileHandle in(file, FileHandle::Mode::Read);
+    if (!in.isOpen()) {
+        if (in.notFound())
             reading.outcome = FileReading::Outcome::Missing;
         return reading;
     }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer { fd };
-    struct stat st;
     // The size is known before a byte is read: a sparse file of gigabytes is refused here rather
     // than exhausting memory.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxFileSize)
+    const std::optional<FileStatus> status = in.status();
+    if (!status || !status->regular || status->size > MaxFileSize)
         return reading;
     // One byte more than the size, so that the end of the file shows without growing the buffer;
     // a file that grows meanwhile, or reports no size (some kernel files), is read on until its end.
-    QByteArray bytes(qsizetype(std::max<off_t>(st.st_size, 0)) + 1, Qt::Uninitialized);
+    QByteArray bytes(qsizetype(std::max<qint64>(status->size, 0)) + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size()) {
@@ -56,49 +40,26 @@ FileReading readFile(const QString &file)
             bytes.resize(std::min<qsizetype>(
                 bytes.size() + std::max<qsizetype>(bytes.size(), 4096), qsizetype(MaxFileSize) + 1));
         }
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        const qint64 n = in.readPartAt(bytes.data() + got, bytes.size() - got, got);
         if (n == 0)
             break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0)
             return reading;
-        }
         got += n;
         // Short of what was asked and as long as the file said: its end, without asking again.
         // Files that report no size (kernel files) come in pieces and are read on until nothing
         // more comes.
-        if (st.st_size > 0 && got >= st.st_size && got < bytes.size())
+        if (status->size > 0 && got >= status->size && got < bytes.size())
             break;
     }
     if (got > MaxFileSize)
         return reading;
     bytes.truncate(got);
     reading.bytes = std::move(bytes);
-    reading.stamp = { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-        qint64(st.st_mtim.tv_nsec) };
+    reading.stamp = { status->identity.device, status->identity.index, status->size, status->modifiedSeconds,
+        status->modifiedNanoseconds };
     reading.outcome = FileReading::Outcome::Read;
     return reading;
-#else
-    const QFileInfo info(file);
-    if (!info.exists()) {
-        reading.outcome = FileReading::Outcome::Missing;
-        return reading;
-    }
-    if (!info.isFile() || info.size() > MaxFileSize)
-        return reading;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return reading;
-    QByteArray bytes = f.read(MaxFileSize + 1);
-    if (f.error() != QFileDevice::NoError || bytes.size() > MaxFileSize)
-        return reading;
-    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
-    reading.bytes = std::move(bytes);
-    reading.stamp = { 0, 0, info.size(), modified / 1000, (modified % 1000) * 1000000 };
-    reading.outcome = FileReading::Outcome::Read;
-    return reading;
-#endif
 }
 
 std::optional<QByteArray> readFileBytes(const QString &file)

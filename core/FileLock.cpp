@@ -1,5 +1,7 @@
 #include "core/FileLock.h"
 
+#include "core/UserFolders.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace bindex {
@@ -27,10 +28,10 @@ QString CanonicalFilePath(const QString &path)
 
 FileLock::FileLock(const QString &path, int waitMs)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString base = UserDataFolder();
     if (base.isEmpty())
         return;
-    const QString directory = base + QStringLiteral("/locks");
+    const QString directory = QDir::fromNativeSeparators(base) + QStringLiteral("/locks");
     if (!QDir().mkpath(directory))
         return;
     QString canonical = CanonicalFilePath(path);

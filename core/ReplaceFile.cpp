@@ -1,28 +1,34 @@
 #include "core/ReplaceFile.h"
 
 #include "core/ByteScan.h"
+#include "core/FileHandle.h"
 #include "core/FileLimits.h"
 #include "core/FileLock.h"
+#include "core/UserFolders.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QThread>
 
-#ifdef Q_OS_UNIX
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <QDirIterator>
+#include <windows.h>
+// The system's ReplaceFile macro would rename ours; the system's function is called by its full
+// name, ReplaceFileW.
+#undef ReplaceFile
+#else
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QSaveFile>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/xattr.h>
@@ -40,7 +46,7 @@ constexpr qint64 StaleTemporaryAgeSeconds = 60;
 
 const QString KeptRecordSuffix = QStringLiteral(".origin");
 
-[[maybe_unused]] QString randomLetters(int count)
+QString randomLetters(int count)
 {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString letters;
@@ -51,8 +57,8 @@ const QString KeptRecordSuffix = QStringLiteral(".origin");
 
 QString keptDirectory()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return base.isEmpty() ? QString() : base + QStringLiteral("/kept");
+    const QString base = UserDataFolder();
+    return base.isEmpty() ? QString() : QDir::fromNativeSeparators(base) + QStringLiteral("/kept");
 }
 
 // The file a save writes: the one that links point to, however many hops away.
@@ -69,138 +75,70 @@ std::optional<QString> followLinks(QString path)
     return std::nullopt;
 }
 
-#ifdef Q_OS_UNIX
-
-class Fd
-{
-public:
-    explicit Fd(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
-QByteArray encoded(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
-bool writeAt(int fd, const char *data, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
-
-// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
-// Where a source's bytes go: one after another into `fd` from its start, `written` counting
+// Where a source's bytes go: one after another into `file` from its start, `written` counting
 // them; more than the size limit fails.
-ByteSink sinkInto(int fd, qint64 &written)
+ByteSink sinkInto(FileHandle &file, qint64 &written)
 {
-    return [fd, &written](const char *data, qint64 size) {
-        if (written + size > MaxFileSize || !writeAt(fd, data, size, written))
+    return [&file, &written](const char *data, qint64 size) {
+        if (written + size > MaxFileSize || !file.writeAt(data, size, written))
             return false;
         written += size;
         return true;
     };
 }
 
-qint64 readAt(int fd, char *data, qint64 size, qint64 offset)
-{
-    qint64 got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, data + got, size_t(size - got), off_t(offset + got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    return got;
-}
-
-// Streams the whole of `from` into `to` from the start, at most MaxFileSize bytes.
-bool copyContents(int from, int to)
-{
-    char buffer[64 * 1024];
-    for (qint64 offset = 0;;) {
-        const qint64 got = readAt(from, buffer, sizeof buffer, offset);
-        if (got < 0 || offset + got > MaxFileSize)
-            return false;
-        if (got == 0)
-            return true;
-        if (!writeAt(to, buffer, got, offset))
-            return false;
-        offset += got;
-    }
-}
-
-void syncDirectory(const QByteArray &directory)
-{
-    const Fd fd(::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid())
-        ::fsync(fd.get());
-}
-
-bool isOurTemporaryName(const char *name)
+// Our temporary files: "." + the target's name + ".bindex-" + 8 lower-case letters or digits +
+// ".tmp".
+bool isOurTemporaryName(QByteArrayView name)
 {
     static constexpr char marker[] = ".bindex-";
     static constexpr char suffix[] = ".tmp";
-    const size_t length = std::strlen(name);
-    const size_t tail = sizeof marker - 1 + 8 + sizeof suffix - 1;
-    if (name[0] != '.' || length < 2 + tail)
+    const qsizetype tail = qsizetype(sizeof marker - 1 + 8 + sizeof suffix - 1);
+    if (name.size() < 2 + tail || name[0] != '.')
         return false;
-    const char *at = name + length - tail;
-    if (std::memcmp(at, marker, sizeof marker - 1) != 0)
+    const QByteArrayView end = name.last(tail);
+    if (!end.startsWith(QByteArrayView(marker)) || !end.endsWith(QByteArrayView(suffix)))
         return false;
-    for (const char *c = at + sizeof marker - 1; c != name + length - (sizeof suffix - 1); ++c) {
-        if (!((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9')))
+    for (const char c : end.sliced(sizeof marker - 1, 8)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
             return false;
     }
-    return std::strcmp(name + length - (sizeof suffix - 1), suffix) == 0;
+    return true;
 }
 
-QByteArray temporaryName(const QString &fileName)
+QString temporaryName(const QString &fileName)
 {
-    return encoded(
-        QLatin1Char('.') + fileName + QStringLiteral(".bindex-") + randomLetters(8) + QStringLiteral(".tmp"));
+    return QLatin1Char('.') + fileName + QStringLiteral(".bindex-") + randomLetters(8)
+        + QStringLiteral(".tmp");
+}
+
+enum class Step { Done, Failed, Changed, InPlace, NoUnnamedFile };
+
+#ifdef Q_OS_UNIX
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+void syncDirectory(const QString &directory)
+{
+    const int fd = ::open(encoded(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 // Saves killed between naming their temporary file and renaming it leave it behind.
-void removeStaleTemporaries(const QByteArray &directory)
+void removeStaleTemporaries(const QString &directory)
 {
-    DIR *dir = ::opendir(directory.constData());
+    DIR *dir = ::opendir(encoded(directory).constData());
     if (!dir)
         return;
     const time_t now = ::time(nullptr);
     while (const dirent *entry = ::readdir(dir)) {
-        if (!isOurTemporaryName(entry->d_name))
+        if (!isOurTemporaryName(QByteArrayView(entry->d_name, qsizetype(std::strlen(entry->d_name)))))
             continue;
         struct stat st;
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
@@ -294,45 +232,51 @@ bool carryMetadata(const QByteArray &target, const struct stat &old, int fd)
         && (now.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-enum class Step { Done, Failed, Changed, InPlace, NoUnnamedFile };
-
 bool refused(int error)
 {
     return error == EACCES || error == EPERM;
 }
 
-Step replaceByRename(const QString &target, const struct stat *old, const ByteSource &source,
+// The new bytes go to a file of our own beside the target, which is then renamed over it. Where
+// the system offers unnamed temporary files (`unnamed`), the file gets its name only once it is
+// complete, so that a save killed before leaves nothing behind.
+Step replaceByRename(const QString &target, bool exists, const ByteSource &source,
     const std::function<bool()> &unchanged, bool unnamed)
 {
     const QFileInfo info(target);
-    const QByteArray directory = encoded(info.absolutePath());
+    const QString directory = info.absolutePath();
     const QByteArray path = encoded(target);
+    struct stat oldStat;
+    if (exists && ::stat(path.constData(), &oldStat) != 0)
+        return Step::Failed;
+    const struct stat *old = exists ? &oldStat : nullptr;
     removeStaleTemporaries(directory);
 
     // Readable by the owner alone until it has the target's mode; a new file gets the usual one.
     const mode_t mode = old ? 0600 : 0666;
-    Fd fd;
+    FileHandle out;
     QByteArray temporary;
 #ifdef O_TMPFILE
     if (unnamed) {
-        fd.reset(::open(directory.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-        if (!fd.valid() && refused(errno))
+        out = FileHandle::adopt(
+            ::open(encoded(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (!out.isOpen() && refused(errno))
             return old ? Step::InPlace : Step::Failed;
-        if (!fd.valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        if (!out.isOpen() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return Step::Failed;
     }
 #else
     unnamed = false;
 #endif
-    if (!fd.valid()) {
+    if (!out.isOpen()) {
         unnamed = false;
-        for (int tries = 0; tries < 20 && !fd.valid(); ++tries) {
-            temporary = directory + '/' + temporaryName(info.fileName());
-            fd.reset(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-            if (!fd.valid() && errno != EEXIST)
-                return refused(errno) && old ? Step::InPlace : Step::Failed;
+        for (int tries = 0; tries < 20 && !out.isOpen(); ++tries) {
+            temporary = encoded(directory + QLatin1Char('/') + temporaryName(info.fileName()));
+            out = FileHandle(QFile::decodeName(temporary), FileHandle::Mode::CreateNew, int(mode));
+            if (!out.isOpen() && out.error() != EEXIST)
+                return refused(out.error()) && old ? Step::InPlace : Step::Failed;
         }
-        if (!fd.valid())
+        if (!out.isOpen())
             return Step::Failed;
     }
     struct Cleanup
@@ -346,16 +290,16 @@ Step replaceByRename(const QString &target, const struct stat *old, const ByteSo
         }
     } cleanup { temporary };
 
-    if (old && !carryMetadata(path, *old, fd.get()))
+    if (old && !carryMetadata(path, *old, out.native()))
         return Step::InPlace;
     qint64 written = 0;
-    const ByteSink sink = sinkInto(fd.get(), written);
-    if (!source(sink) || ::fsync(fd.get()) != 0)
+    const ByteSink sink = sinkInto(out, written);
+    if (!source(sink) || !out.sync())
         return Step::Failed;
 
     if (unnamed) {
-        temporary = directory + '/' + temporaryName(info.fileName());
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd.get());
+        temporary = encoded(directory + QLatin1Char('/') + temporaryName(info.fileName()));
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.native());
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
             temporary.clear();
             return Step::NoUnnamedFile;
@@ -369,99 +313,6 @@ Step replaceByRename(const QString &target, const struct stat *old, const ByteSo
     // file is there, complete, and a save is not held up by a second wait for the disk.
     cleanup.armed = false;
     return Step::Done;
-}
-
-// The old contents of a file being written in place, kept until the new ones are safely written.
-class KeptCopy
-{
-public:
-    // Copies what `fd` holds into the data directory and records where it came from.
-    bool keep(const QString &target, int fd)
-    {
-        const QString directory = keptDirectory();
-        if (directory.isEmpty() || !QDir().mkpath(directory))
-            return false;
-        m_copy = encoded(directory + QLatin1Char('/') + QFileInfo(target).fileName() + QLatin1Char('-')
-            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-")) + randomLetters(6));
-        m_record = m_copy + encoded(KeptRecordSuffix);
-        const Fd copy(::open(m_copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!copy.valid()) {
-            m_copy.clear();
-            return false;
-        }
-        const QByteArray origin = target.toUtf8();
-        const Fd record(::open(m_record.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!copyContents(fd, copy.get()) || ::fsync(copy.get()) != 0 || !record.valid()
-            || !writeAt(record.get(), origin.constData(), origin.size(), 0) || ::fsync(record.get()) != 0) {
-            discard();
-            return false;
-        }
-        syncDirectory(encoded(directory));
-        return true;
-    }
-
-    // Puts the kept contents back into `fd`.
-    bool restore(int fd, qint64 size) const
-    {
-        const Fd copy(::open(m_copy.constData(), O_RDONLY | O_CLOEXEC));
-        return copy.valid() && copyContents(copy.get(), fd) && ::ftruncate(fd, off_t(size)) == 0
-            && ::fsync(fd) == 0;
-    }
-
-    // The copy first: a record without its copy is dropped at the next start, a copy without its
-    // record would stay unnoticed.
-    void discard()
-    {
-        if (!m_copy.isEmpty())
-            ::unlink(m_copy.constData());
-        if (!m_record.isEmpty())
-            ::unlink(m_record.constData());
-        m_copy.clear();
-        m_record.clear();
-    }
-
-private:
-    QByteArray m_copy;
-    QByteArray m_record;
-};
-
-Step replaceInPlace(const QString &target, const struct stat &old, const ByteSource &source,
-    const std::function<bool()> &unchanged)
-{
-    const QByteArray path = encoded(target);
-    if (old.st_size > MaxFileSize)
-        return Step::Failed;
-    // Read and written through separate descriptors: while the file is compared with what was
-    // read, this process must not hold it open for writing (see openForWritingElsewhere).
-    const Fd in(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != old.st_dev
-        || st.st_ino != old.st_ino)
-        return Step::Failed;
-    KeptCopy kept;
-    if (!kept.keep(target, in.get()))
-        return Step::Failed;
-    if (unchanged && !unchanged()) {
-        kept.discard();
-        return Step::Changed;
-    }
-    const Fd fd(::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat now;
-    if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
-        kept.discard();
-        return Step::Failed;
-    }
-    // New bytes over the old ones, then the end cut: the file is never shorter than both.
-    qint64 written = 0;
-    const ByteSink sink = sinkInto(fd.get(), written);
-    if (source(sink) && ::ftruncate(fd.get(), off_t(written)) == 0 && ::fsync(fd.get()) == 0) {
-        kept.discard();
-        return Step::Done;
-    }
-    // The copy stays, and is reported at the next start, when even putting it back fails.
-    if (kept.restore(fd.get(), st.st_size))
-        kept.discard();
-    return Step::Failed;
 }
 
 // A program that has the file open for writing may be halfway through rewriting it, even when it
@@ -489,24 +340,224 @@ bool openForWritingElsewhere([[maybe_unused]] int fd)
 #endif
 }
 
+bool openForWritingElsewhere(const FileHandle &file)
+{
+    return openForWritingElsewhere(file.native());
+}
+
+#else // Windows
+
+void syncDirectory(const QString &)
+{
+    // A folder is no file there: its entries reach the disk with the files' own.
+}
+
+// Saves killed between creating their temporary file and putting it in place leave it behind.
+void removeStaleTemporaries(const QString &directory)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDirIterator entries(
+        directory, { QStringLiteral(".*.bindex-*.tmp") }, QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        if (isOurTemporaryName(entry.fileName().toUtf8()) && !entry.isSymLink()
+            && entry.lastModified().toUTC().secsTo(now) > StaleTemporaryAgeSeconds)
+            QFile::remove(entry.filePath());
+    }
+}
+
+// The new bytes go to a file of our own beside the target, which then takes the target's place.
+// ReplaceFileW gives it the target's identity: its attributes, its access list, its creation time
+// and its short name, as a file replaced in place would keep them.
+Step replaceByRename(const QString &target, bool exists, const ByteSource &source,
+    const std::function<bool()> &unchanged, bool)
+{
+    const QFileInfo info(target);
+    const QString directory = info.absolutePath();
+    removeStaleTemporaries(directory);
+
+    FileHandle out;
+    QString temporary;
+    for (int tries = 0; tries < 20 && !out.isOpen(); ++tries) {
+        temporary = directory + QLatin1Char('/') + temporaryName(info.fileName());
+        out = FileHandle(temporary, FileHandle::Mode::CreateNew);
+        if (!out.isOpen() && out.error() != ERROR_FILE_EXISTS && out.error() != ERROR_ALREADY_EXISTS)
+            return out.refused() && exists ? Step::InPlace : Step::Failed;
+    }
+    if (!out.isOpen())
+        return Step::Failed;
+    struct Cleanup
+    {
+        const QString &name;
+        bool armed = true;
+        ~Cleanup()
+        {
+            if (armed)
+                ::DeleteFileW(Win32Path(name).c_str());
+        }
+    } cleanup { temporary };
+
+    qint64 written = 0;
+    const ByteSink sink = sinkInto(out, written);
+    if (!source(sink) || !out.sync())
+        return Step::Failed;
+    // The replacement must be closed: ReplaceFileW opens it for deletion.
+    out.close();
+    if (unchanged && !unchanged())
+        return Step::Changed;
+
+    const std::wstring from = Win32Path(temporary);
+    const std::wstring to = Win32Path(target);
+    if (!exists) {
+        // Not over a file that appeared meanwhile: that one is looked at afresh.
+        if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            cleanup.armed = false;
+            return Step::Done;
+        }
+        const DWORD error = ::GetLastError();
+        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Step::Changed : Step::Failed;
+    }
+    if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
+        cleanup.armed = false;
+        return Step::Done;
+    }
+    switch (::GetLastError()) {
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        // The old file is gone and the new one still has its temporary name: it is the only copy
+        // there is, so it goes into place or stays where it is.
+        cleanup.armed = false;
+        return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? Step::Done : Step::Failed;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        // The file may be written, but not replaced (no right to delete it, or a program holds
+        // it open without letting others do so).
+        return Step::InPlace;
+    default:
+        return Step::Failed;
+    }
+}
+
+bool openForWritingElsewhere(const FileHandle &)
+{
+    return false;
+}
+
+#endif
+
+// The old contents of a file being written in place, kept until the new ones are safely written.
+class KeptCopy
+{
+public:
+    // Copies what `file` holds into the data directory and records where it came from.
+    bool keep(const QString &target, const FileHandle &file)
+    {
+        const QString directory = keptDirectory();
+        if (directory.isEmpty() || !QDir().mkpath(directory))
+            return false;
+        m_copy = directory + QLatin1Char('/') + QFileInfo(target).fileName() + QLatin1Char('-')
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-")) + randomLetters(6);
+        m_record = m_copy + KeptRecordSuffix;
+        FileHandle copy(m_copy, FileHandle::Mode::CreateNew, 0600);
+        if (!copy.isOpen()) {
+            m_copy.clear();
+            m_record.clear();
+            return false;
+        }
+        const QByteArray origin = target.toUtf8();
+        FileHandle record(m_record, FileHandle::Mode::CreateNew, 0600);
+        const bool kept = CopyContents(file, copy) && copy.sync() && record.isOpen()
+            && record.writeAt(origin.constData(), origin.size(), 0) && record.sync();
+        copy.close();
+        record.close();
+        if (!kept) {
+            discard();
+            return false;
+        }
+        syncDirectory(directory);
+        return true;
+    }
+
+    // Puts the kept contents back into `file`.
+    bool restore(FileHandle &file, qint64 size) const
+    {
+        const FileHandle copy(m_copy, FileHandle::Mode::Read);
+        return copy.isOpen() && CopyContents(copy, file) && file.truncate(size) && file.sync();
+    }
+
+    // The copy first: a record without its copy is dropped at the next start, a copy without its
+    // record would stay unnoticed.
+    void discard()
+    {
+        if (!m_copy.isEmpty())
+            QFile::remove(m_copy);
+        if (!m_record.isEmpty())
+            QFile::remove(m_record);
+        m_copy.clear();
+        m_record.clear();
+    }
+
+private:
+    QString m_copy;
+    QString m_record;
+};
+
+Step replaceInPlace(const QString &target, const FileStatus &old, const ByteSource &source,
+    const std::function<bool()> &unchanged)
+{
+    if (old.size > MaxFileSize)
+        return Step::Failed;
+    // Read and written through separate handles: while the file is compared with what was read,
+    // this process must not hold it open for writing (see openForWritingElsewhere).
+    const FileHandle in(target, FileHandle::Mode::Read);
+    const std::optional<FileStatus> status = in.status();
+    if (!status || !status->regular || status->identity != old.identity)
+        return Step::Failed;
+    KeptCopy kept;
+    if (!kept.keep(target, in))
+        return Step::Failed;
+    if (unchanged && !unchanged()) {
+        kept.discard();
+        return Step::Changed;
+    }
+    FileHandle out(target, FileHandle::Mode::Write);
+    const std::optional<FileStatus> now = out.status();
+    if (!now || now->identity != status->identity) {
+        kept.discard();
+        return Step::Failed;
+    }
+    // New bytes over the old ones, then the end cut: the file is never shorter than both.
+    qint64 written = 0;
+    const ByteSink sink = sinkInto(out, written);
+    if (source(sink) && out.truncate(written) && out.sync()) {
+        kept.discard();
+        return Step::Done;
+    }
+    // The copy stays, and is reported at the next start, when even putting it back fails.
+    if (kept.restore(out, status->size))
+        kept.discard();
+    return Step::Failed;
+}
+
 // The time stamp alone can miss a change: it moves in steps of milliseconds, so the bytes are
 // compared too.
 bool stillAsRead(const QString &file, const FileReading &reading)
 {
     const bool existed = reading.outcome == FileReading::Outcome::Read;
-    const Fd fd(::open(encoded(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid())
-        return !existed && errno == ENOENT;
-    struct stat st;
-    if (!existed || ::fstat(fd.get(), &st) != 0
-        || FileStamp { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-               qint64(st.st_mtim.tv_nsec) }
+    const FileHandle in(file, FileHandle::Mode::Read);
+    if (!in.isOpen())
+        return !existed && in.notFound();
+    const std::optional<FileStatus> status = in.status();
+    if (!existed || !status
+        || FileStamp { status->identity.device, status->identity.index, status->size, status->modifiedSeconds,
+               status->modifiedNanoseconds }
             != reading.stamp
-        || openForWritingElsewhere(fd.get()))
+        || openForWritingElsewhere(in))
         return false;
     char buffer[64 * 1024];
     for (qint64 offset = 0;;) {
-        const qint64 got = readAt(fd.get(), buffer, sizeof buffer, offset);
+        const qint64 got = in.readAt(buffer, sizeof buffer, offset);
         if (got < 0 || offset + got > reading.bytes.size()
             || std::memcmp(buffer, reading.bytes.constData() + offset, size_t(got)) != 0)
             return false;
@@ -515,19 +566,6 @@ bool stillAsRead(const QString &file, const FileReading &reading)
         offset += got;
     }
 }
-
-#else // not Q_OS_UNIX
-
-bool stillAsRead(const QString &file, const FileReading &reading)
-{
-    const FileReading now = readFile(file);
-    if (now.outcome == FileReading::Outcome::Missing)
-        return reading.outcome == FileReading::Outcome::Missing;
-    return now.outcome == FileReading::Outcome::Read && reading.outcome == FileReading::Outcome::Read
-        && now.stamp == reading.stamp && now.bytes == reading.bytes;
-}
-
-#endif
 
 bool sameContents(const QString &a, const QString &b)
 {
@@ -538,29 +576,30 @@ bool sameContents(const QString &a, const QString &b)
 
 } // namespace
 
-#ifdef Q_OS_UNIX
-
 ReplaceResult ReplaceFile(
     const QString &target, const ByteSource &source, const std::function<bool()> &unchanged)
 {
     const std::optional<QString> resolved = followLinks(target);
     if (target.isEmpty() || !resolved)
         return ReplaceResult::Failed;
-    struct stat st;
-    const bool exists = ::stat(encoded(*resolved).constData(), &st) == 0;
-    if ((!exists && errno != ENOENT) || (exists && !S_ISREG(st.st_mode)))
+    bool missing = false;
+    const std::optional<FileStatus> old = FileStatusOf(*resolved, &missing);
+    if ((!old && !missing) || (old && !old->regular))
         return ReplaceResult::Failed;
-    const struct stat *old = exists ? &st : nullptr;
+    // Windows refuses to write a file that carries the read-only attribute; so do we, rather than
+    // replace it with a file that does not.
+    if (old && old->readOnlyAttribute)
+        return ReplaceResult::Failed;
 
     Step step = Step::InPlace;
     // A rename would leave the other names of the file with the old contents.
-    if (!exists || st.st_nlink <= 1) {
-        step = replaceByRename(*resolved, old, source, unchanged, true);
+    if (!old || old->links <= 1) {
+        step = replaceByRename(*resolved, old.has_value(), source, unchanged, true);
         if (step == Step::NoUnnamedFile)
-            step = replaceByRename(*resolved, old, source, unchanged, false);
+            step = replaceByRename(*resolved, old.has_value(), source, unchanged, false);
     }
-    if (step == Step::InPlace)
-        step = replaceInPlace(*resolved, st, source, unchanged);
+    if (step == Step::InPlace && old)
+        step = replaceInPlace(*resolved, *old, source, unchanged);
     switch (step) {
     case Step::Done:
         return ReplaceResult::Done;
@@ -570,37 +609,6 @@ ReplaceResult ReplaceFile(
         return ReplaceResult::Failed;
     }
 }
-
-#else
-
-ReplaceResult ReplaceFile(
-    const QString &target, const ByteSource &source, const std::function<bool()> &unchanged)
-{
-    const std::optional<QString> resolved = followLinks(target);
-    if (target.isEmpty() || !resolved || QFileInfo(*resolved).isDir())
-        return ReplaceResult::Failed;
-    QSaveFile out(*resolved);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return ReplaceResult::Failed;
-    qint64 written = 0;
-    const ByteSink sink = [&](const char *data, qint64 size) {
-        written += size;
-        return written <= MaxFileSize && out.write(data, size) == size;
-    };
-    // commit() does not notice when flushing the last buffered bytes fails.
-    if (!source(sink) || !out.flush()) {
-        out.cancelWriting();
-        return ReplaceResult::Failed;
-    }
-    if (unchanged && !unchanged()) {
-        out.cancelWriting();
-        return ReplaceResult::Changed;
-    }
-    return out.commit() ? ReplaceResult::Done : ReplaceResult::Failed;
-}
-
-#endif
 
 bool EditFile(const QString &target, const FileEdit &edit)
 {

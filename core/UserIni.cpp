@@ -42,7 +42,8 @@ QString ChooseSettingsFile(
         if (directory.isDir() && directory.isWritable() && directory.isExecutable())
             return SettingsFilePath(applicationDirectory);
     }
-    return SettingsFilePath(perUserDirectory);
+    // No per-user place at all: no settings file either, rather than one at the root.
+    return perUserDirectory.isEmpty() ? QString() : SettingsFilePath(perUserDirectory);
 }
 
 bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath)

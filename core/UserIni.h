@@ -33,8 +33,8 @@ QString SettingsFilePath(const QString &directory);
 // The one decision where the settings file lives. With `besideExecutable` (a build run from its
 // tree, a portable copy) it is beside the executable as long as that directory can be written;
 // otherwise, and always without `besideExecutable` (an installed package), it is in
-// `perUserDirectory`, which need not exist yet. Whether a directory can be written is the
-// system's own access check, so for root every directory on a writable file system can.
+// `perUserDirectory`, which need not exist yet ("" when that is "" too). Whether a directory can be written
+// is the system's own access check, so for root every directory on a writable file system can.
 QString ChooseSettingsFile(
     bool besideExecutable, const QString &applicationDirectory, const QString &perUserDirectory);
 

@@ -1,10 +1,10 @@
 #include "platform/AppDirectory.h"
 
+#include "core/UserFolders.h"
 #include "core/UserIni.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 
 namespace bindex {
 
@@ -16,10 +16,6 @@ QString overrideDirectory;
 #define BINDEX_SETTINGS_BESIDE_EXECUTABLE 1
 #endif
 constexpr bool SettingsBesideExecutable = BINDEX_SETTINGS_BESIDE_EXECUTABLE;
-
-// The program's name, not QCoreApplication::applicationName(): a test program has a name of its
-// own, and the settings must be found in the same place whoever asks.
-const QString ConfigDirectoryName = QStringLiteral("Bindex");
 
 } // namespace
 
@@ -37,9 +33,7 @@ void SetApplicationDirectory(const QString &directory)
 
 QString PerUserDirectory()
 {
-    // With no organisation name this is the same directory as AppConfigLocation.
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir::toNativeSeparators(base + QLatin1Char('/') + ConfigDirectoryName);
+    return UserConfigFolder();
 }
 
 QString SettingsFile()

@@ -40,7 +40,7 @@ const QString Input = QStringLiteral("Engine.Input");
 const QString F = QStringLiteral("F");
 
 // A profile of about `size` bytes with the entry "F" in "Engine.Input" holding `value`.
-QByteArray profile(qsizetype size, const QByteArray &value)
+[[maybe_unused]] QByteArray profile(qsizetype size, const QByteArray &value)
 {
     QByteArray bytes = "[Engine.Input]\r\nAliases[0]=(Command=\"Button bFire | Fire\",Alias=Fire)\r\nF="
         + value + "\r\nG=Jump\r\n";
@@ -60,7 +60,7 @@ QStringList otherFiles(const QString &dir, const QString &except)
     return names;
 }
 
-QString childProgramPath(const QString &name)
+[[maybe_unused]] QString childProgramPath(const QString &name)
 {
     const QString inTests = QStringLiteral(BINDEX_BINARY_DIR "/tests/") + name;
     return QFileInfo::exists(inTests) ? inTests : QStringLiteral(BINDEX_BINARY_DIR "/") + name;
@@ -123,7 +123,7 @@ void startChild(
 #endif
 
 // The interrupted saves reported so far, each copy's bytes read at once.
-QList<QPair<InterruptedSave, QByteArray>> takeInterruptedSaves()
+[[maybe_unused]] QList<QPair<InterruptedSave, QByteArray>> takeInterruptedSaves()
 {
     QList<QPair<InterruptedSave, QByteArray>> saves;
     for (const InterruptedSave &save : TakeInterruptedSaves())
@@ -145,8 +145,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         // The child processes keep their copies where this test looks for them.
-        QCoreApplication::setApplicationName(QStringLiteral("Bindex"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+        qputenv("BINDEX_DATA_DIR", QFile::encodeName(path(QStringLiteral("data"))));
     }
 
     // A child process saves a 4 MB profile again and again and is killed at random moments:
@@ -162,10 +161,10 @@ private slots:
 
     void killedInTheMiddleOfSaves_leavesOldOrNewFile()
     {
-        QFETCH(bool, inPlace);
 #ifndef Q_OS_UNIX
         QSKIP("needs SIGKILL");
 #else
+        QFETCH(bool, inPlace);
         const QString program = childProgramPath(QStringLiteral("helper_ini_save"));
         QVERIFY2(QFileInfo::exists(program), qPrintable(program));
         const QString dir = path(inPlace ? QStringLiteral("kill-in-place") : QStringLiteral("kill"));
@@ -263,10 +262,10 @@ private slots:
 
     void fullDisk_returnsFalseAndKeepsFile()
     {
-        QFETCH(int, size);
 #ifndef Q_OS_UNIX
         QSKIP("needs a small file system");
 #else
+        QFETCH(int, size);
         const QString dir = path(QStringLiteral("full%1").arg(size));
         SmallFileSystem fs(dir, "size=256k");
         if (!fs.mounted())
@@ -293,10 +292,10 @@ private slots:
 
     void writeFailsPartway_returnsFalseAndKeepsFile()
     {
-        QFETCH(int, size);
 #ifndef Q_OS_UNIX
         QSKIP("needs a file size limit");
 #else
+        QFETCH(int, size);
         const QString file = path(QStringLiteral("limited.ini"));
         const QByteArray original = profile(size, "Jump");
         QVERIFY(writeAll(file, original));
@@ -487,11 +486,11 @@ private slots:
 
     void inPlaceWriterDuringASave_fileNeverCut()
     {
-        QFETCH(bool, pause);
-        QFETCH(int, rounds);
 #ifndef Q_OS_UNIX
         QSKIP("needs the helper programs");
 #else
+        QFETCH(bool, pause);
+        QFETCH(int, rounds);
         if (pause && readAll(QStringLiteral("/proc/sys/fs/leases-enable")).trimmed() != "1")
             QSKIP("without file leases a writer that stands still cannot be told");
         const QString program = childProgramPath(QStringLiteral("helper_overwrite"));
@@ -547,11 +546,11 @@ private slots:
 
     void save_keepsWhatTheFileIs()
     {
-        QFETCH(QString, setup);
-        QFETCH(bool, sameInode);
 #ifndef Q_OS_UNIX
         QSKIP("no Unix file metadata");
 #else
+        QFETCH(QString, setup);
+        QFETCH(bool, sameInode);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("user.ini"));
@@ -619,13 +618,13 @@ private slots:
 
     void asAnotherUser()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("needs Unix users");
+#else
         QFETCH(bool, ownDirectory);
         QFETCH(bool, ownFile);
         QFETCH(int, mode);
         QFETCH(bool, saves);
-#ifndef Q_OS_UNIX
-        QSKIP("needs Unix users");
-#else
         const std::optional<passwd> user = otherUser();
         if (!user)
             QSKIP("needs root to run a child process as another user");
@@ -651,7 +650,7 @@ private slots:
 
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        environment.insert(QStringLiteral("BINDEX_DATA_DIR"), data);
         environment.insert(QStringLiteral("HOME"), data);
         child.setProcessEnvironment(environment);
         startChild(child, childProgramPath(QStringLiteral("helper_ini_write")),
@@ -670,8 +669,7 @@ private slots:
         QCOMPARE(readAll(file), expected);
         QCOMPARE(otherFiles(game, QStringLiteral("user.ini")), QStringList());
         // The copy kept while writing in place is gone once the save is done.
-        QCOMPARE(
-            QDir(data + QStringLiteral("/Bindex/kept")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(data + QStringLiteral("/kept")).entryList(QDir::Files | QDir::Hidden), QStringList());
 #endif
     }
 
@@ -690,11 +688,11 @@ private slots:
 
     void fileSizeLimit_saveFailsAndProgramGoesOn()
     {
-        QFETCH(bool, inPlace);
-        QFETCH(int, room);
 #ifndef Q_OS_UNIX
         QSKIP("needs a file-size limit");
 #else
+        QFETCH(bool, inPlace);
+        QFETCH(int, room);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("user.ini"));

@@ -270,12 +270,13 @@ private slots:
         if (directoryInPlace)
             QVERIFY(QDir().mkpath(applicationDirectory + QStringLiteral("/Bindex.ini")));
         SetApplicationDirectory(applicationDirectory);
-        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("plain.txt/config"))));
+        const QByteArray configDir = qgetenv("BINDEX_CONFIG_DIR");
+        qputenv("BINDEX_CONFIG_DIR",
+            QFile::encodeName(m_dir.filePath(QStringLiteral("plain.txt/config/Bindex"))));
 
         DesktopRecorder desktop;
         clickOK(openAt(gameDir()));
-        qputenv("XDG_CONFIG_HOME", configHome);
+        qputenv("BINDEX_CONFIG_DIR", configDir);
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { QStringLiteral("The settings file ") + settingsFile
                     + QStringLiteral(" could not be written."),
@@ -290,8 +291,8 @@ private slots:
         QVERIFY(writeAll(m_dir.filePath(QStringLiteral("plain.txt")), "x"));
         SetApplicationDirectory(m_dir.filePath(QStringLiteral("plain.txt/bin")));
         const QString configHome = m_dir.filePath(QStringLiteral("home/.config"));
-        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+        const QByteArray savedConfigDir = qgetenv("BINDEX_CONFIG_DIR");
+        qputenv("BINDEX_CONFIG_DIR", QFile::encodeName(configHome + QStringLiteral("/Bindex")));
 
         DesktopRecorder desktop;
         clickOK(openAt(gameDir()));
@@ -302,7 +303,7 @@ private slots:
         QCOMPARE(ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), settings),
             native(gameDir()) + QDir::separator() + QStringLiteral("user.ini"));
         QVERIFY(RunUserIniCheck());
-        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        qputenv("BINDEX_CONFIG_DIR", savedConfigDir);
     }
 
     // Directories are made below a fake home directory ("~") and a fake Wine prefix ("prefix");

@@ -162,10 +162,10 @@ private slots:
     }
     void copy_ofSourceThatIsNoProfileFailsAtOnce()
     {
-        QFETCH(QString, kind);
 #ifndef Q_OS_UNIX
         QSKIP("needs named pipes and devices");
 #else
+        QFETCH(QString, kind);
         QString source = m_dir.filePath(QStringLiteral("user.ini"));
         if (kind == QLatin1String("pipe")) {
             QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
@@ -197,11 +197,11 @@ private slots:
     }
     void copy_keepsWhatTheTargetIs()
     {
-        QFETCH(QString, setup);
-        QFETCH(bool, sameInode);
 #ifndef Q_OS_UNIX
         QSKIP("no Unix file metadata");
 #else
+        QFETCH(QString, setup);
+        QFETCH(bool, sameInode);
         const QString source = m_dir.filePath(QStringLiteral("user.ini"));
         const QString target = m_dir.filePath(QStringLiteral("mybinds.bindex"));
         const QByteArray targetName = QFile::encodeName(target);

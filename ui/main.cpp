@@ -1,5 +1,6 @@
 #include "core/FileLimits.h"
 #include "core/ReplaceFile.h"
+#include "platform/Console.h"
 #include "platform/Desktop.h"
 #include "ui/Version.h"
 #include "ui/frmSplash.h"
@@ -9,7 +10,7 @@
 #include <QFileInfo>
 #include <QIcon>
 
-#include <cstdio>
+using bindex::PrintText;
 
 namespace {
 
@@ -21,12 +22,6 @@ constexpr const char *QtOptionsWithValue[]
     = { "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
           "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet" };
 constexpr const char *QtFlags[] = { "reverse", "widgetcount", "testability" };
-
-void Print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
 
 // On X11 and Wayland desktops Qt aborts without a display; a plain sentence helps more.
 bool DisplayAvailable(const QCommandLineParser &parser)
@@ -82,21 +77,22 @@ int main(int argc, char *argv[])
     usage.replace(QStringLiteral("<executable_name>"), programName);
 
     if (!parser.parse(arguments)) {
-        Print(stderr, programName + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') + usage);
+        PrintText(
+            stderr, programName + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') + usage);
         return UsageError;
     }
     if (parser.isSet(help)) {
-        Print(stdout, usage);
+        PrintText(stdout, usage);
         return Success;
     }
     if (parser.isSet(version)) {
-        Print(stdout,
+        PrintText(stdout,
             QApplication::applicationName() + QLatin1Char(' ') + QApplication::applicationVersion()
                 + QLatin1Char('\n'));
         return Success;
     }
     if (!DisplayAvailable(parser)) {
-        Print(stderr,
+        PrintText(stderr,
             QStringLiteral(
                 "bindex: no display found; set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n"));
         return NoDisplay;

@@ -1,0 +1,86 @@
+# What a build for Windows adds. Included after Qt is found and before any target is made.
+#
+# Built on Windows itself nothing here runs a second system. Cross-built on a Linux machine
+# (cmake/mingw-w64-x86_64.cmake), the build's Windows programs (the icon tool, every test) run
+# under the compatibility layer through a runner generated into the build tree, which CMake
+# puts in front of each of them (CMAKE_CROSSCOMPILING_EMULATOR).
+
+if(NOT WIN32)
+    return()
+endif()
+
+# The compiler's own runtime libraries, which every program of the build needs beside Qt's.
+set(bindex_runtime_dlls)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}")
+        # Where the compiler does not know its libraries (libwinpthread lives with the system's).
+        find_file(path_${dll} ${dll} PATHS ${CMAKE_FIND_ROOT_PATH} PATH_SUFFIXES lib bin
+                  NO_DEFAULT_PATH)
+        set(path "${path_${dll}}")
+    endif()
+    if(EXISTS "${path}")
+        list(APPEND bindex_runtime_dlls "${path}")
+    endif()
+endforeach()
+
+get_target_property(bindex_qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+if(NOT bindex_qt_core_dll)
+    get_target_property(bindex_qt_core_dll Qt6::Core IMPORTED_LOCATION)
+endif()
+get_filename_component(BINDEX_WINDOWS_QT_BIN "${bindex_qt_core_dll}" DIRECTORY)
+get_filename_component(BINDEX_WINDOWS_QT_ROOT "${BINDEX_WINDOWS_QT_BIN}" DIRECTORY)
+
+if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
+    find_program(BINDEX_WINE wine NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT BINDEX_WINE)
+        message(WARNING "wine was not found: the Windows programs of this build cannot run here, "
+                        "so the icon resource is left out and the tests cannot run")
+    else()
+        set(BINDEX_WINE_PREFIX "${PROJECT_BINARY_DIR}/wine-prefix")
+        set(dll_dirs "${BINDEX_WINDOWS_QT_BIN}")
+        foreach(dll IN LISTS bindex_runtime_dlls)
+            get_filename_component(dir "${dll}" DIRECTORY)
+            list(APPEND dll_dirs "${dir}")
+        endforeach()
+        list(REMOVE_DUPLICATES dll_dirs)
+        set(BINDEX_WINE_DLL_PATH "")
+        foreach(dir IN LISTS dll_dirs)
+            string(REPLACE "/" "\\" dir "Z:${dir}")
+            string(APPEND BINDEX_WINE_DLL_PATH "${dir};")
+        endforeach()
+        # A folder of the machine's TrueType fonts for Qt's offscreen platform.
+        set(BINDEX_WINE_FONT_DIR "${PROJECT_BINARY_DIR}/wine-fonts")
+        file(MAKE_DIRECTORY "${BINDEX_WINE_FONT_DIR}")
+        file(GLOB fonts /usr/share/fonts/truetype/liberation2/*.ttf /usr/share/fonts/truetype/liberation/*.ttf
+             /usr/share/fonts/truetype/dejavu/*.ttf)
+        foreach(font IN LISTS fonts)
+            get_filename_component(name "${font}" NAME)
+            if(NOT EXISTS "${BINDEX_WINE_FONT_DIR}/${name}")
+                file(CREATE_LINK "${font}" "${BINDEX_WINE_FONT_DIR}/${name}" SYMBOLIC)
+            endif()
+        endforeach()
+        configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${PROJECT_BINARY_DIR}/wine-run.sh @ONLY
+                       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                        WORLD_READ WORLD_EXECUTE)
+        set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_BINARY_DIR}/wine-run.sh")
+    endif()
+endif()
+
+# The program's icon and version in the resource that Explorer, the installer and the task bar
+# read. The icon file is drawn from the SVG by the icon tool at build time.
+function(bindex_windows_resources target)
+    set(icon "${PROJECT_BINARY_DIR}/resources/bindex.ico")
+    set(BINDEX_ICON_LINE "")
+    if(TARGET bindex_icon_file)
+        set(BINDEX_ICON_LINE "1 ICON \"${icon}\"")
+    endif()
+    string(REPLACE "." "," BINDEX_VERSION_COMMAS "${PROJECT_VERSION}.0")
+    configure_file(${PROJECT_SOURCE_DIR}/resources/bindex.rc.in ${PROJECT_BINARY_DIR}/resources/bindex.rc @ONLY)
+    target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/resources/bindex.rc)
+    if(TARGET bindex_icon_file)
+        add_dependencies(${target} bindex_icon_file)
+        set_source_files_properties(${PROJECT_BINARY_DIR}/resources/bindex.rc PROPERTIES OBJECT_DEPENDS "${icon}")
+    endif()
+endfunction()
