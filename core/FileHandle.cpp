@@ -39,6 +39,7 @@ FileStatus statusFrom(const BY_HANDLE_FILE_INFORMATION &info, bool regular)
     status.links = quint32(info.nNumberOfLinks);
     status.regular = regular && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     status.readOnlyAttribute = info.dwFileAttributes & FILE_ATTRIBUTE_READONLY;
+    status.windowsAttributes = info.dwFileAttributes;
     return status;
 }
 

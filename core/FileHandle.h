@@ -37,6 +37,8 @@ struct FileStatus
     bool regular = false;
     // Windows' read-only attribute; on Unix the mode decides, which the file machinery reads itself.
     bool readOnlyAttribute = false;
+    // Windows' file attributes (FILE_ATTRIBUTE_*); 0 on Unix.
+    quint32 windowsAttributes = 0;
 };
 
 class FileHandle

@@ -66,7 +66,7 @@ std::optional<QString> followLinks(QString path)
 {
     for (int hops = 0; hops < 40; ++hops) {
         const QFileInfo info(path);
-        if (!info.isSymLink())
+        if (!info.isSymbolicLink())
             return path;
         path = info.symLinkTarget();
         if (path.isEmpty())
@@ -240,9 +240,10 @@ bool refused(int error)
 // The new bytes go to a file of our own beside the target, which is then renamed over it. Where
 // the system offers unnamed temporary files (`unnamed`), the file gets its name only once it is
 // complete, so that a save killed before leaves nothing behind.
-Step replaceByRename(const QString &target, bool exists, const ByteSource &source,
+Step replaceByRename(const QString &target, const std::optional<FileStatus> &status, const ByteSource &source,
     const std::function<bool()> &unchanged, bool unnamed)
 {
+    const bool exists = status.has_value();
     const QFileInfo info(target);
     const QString directory = info.absolutePath();
     const QByteArray path = encoded(target);
@@ -361,18 +362,30 @@ void removeStaleTemporaries(const QString &directory)
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo entry = entries.fileInfo();
-        if (isOurTemporaryName(entry.fileName().toUtf8()) && !entry.isSymLink()
+        if (isOurTemporaryName(entry.fileName().toUtf8()) && !entry.isSymbolicLink()
             && entry.lastModified().toUTC().secsTo(now) > StaleTemporaryAgeSeconds)
             QFile::remove(entry.filePath());
     }
 }
 
+// The attributes a player or the game may have given the file. ReplaceFileW carries them over on
+// Windows' own file systems; some others (file servers, the compatibility layer) drop them, so
+// they are set again where they went missing.
+void keepAttributes(const std::wstring &path, quint32 old)
+{
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD now = ::GetFileAttributesW(path.c_str());
+    if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != (old & kept))
+        ::SetFileAttributesW(path.c_str(), (now & ~kept) | (old & kept));
+}
+
 // The new bytes go to a file of our own beside the target, which then takes the target's place.
 // ReplaceFileW gives it the target's identity: its attributes, its access list, its creation time
 // and its short name, as a file replaced in place would keep them.
-Step replaceByRename(const QString &target, bool exists, const ByteSource &source,
+Step replaceByRename(const QString &target, const std::optional<FileStatus> &old, const ByteSource &source,
     const std::function<bool()> &unchanged, bool)
 {
+    const bool exists = old.has_value();
     const QFileInfo info(target);
     const QString directory = info.absolutePath();
     removeStaleTemporaries(directory);
@@ -420,6 +433,7 @@ Step replaceByRename(const QString &target, bool exists, const ByteSource &sourc
     }
     if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
         cleanup.armed = false;
+        keepAttributes(to, old->windowsAttributes);
         return Step::Done;
     }
     switch (::GetLastError()) {
@@ -427,7 +441,10 @@ Step replaceByRename(const QString &target, bool exists, const ByteSource &sourc
         // The old file is gone and the new one still has its temporary name: it is the only copy
         // there is, so it goes into place or stays where it is.
         cleanup.armed = false;
-        return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? Step::Done : Step::Failed;
+        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+            return Step::Failed;
+        keepAttributes(to, old->windowsAttributes);
+        return Step::Done;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_UNABLE_TO_REMOVE_REPLACED:
@@ -594,9 +611,9 @@ ReplaceResult ReplaceFile(
     Step step = Step::InPlace;
     // A rename would leave the other names of the file with the old contents.
     if (!old || old->links <= 1) {
-        step = replaceByRename(*resolved, old.has_value(), source, unchanged, true);
+        step = replaceByRename(*resolved, old, source, unchanged, true);
         if (step == Step::NoUnnamedFile)
-            step = replaceByRename(*resolved, old.has_value(), source, unchanged, false);
+            step = replaceByRename(*resolved, old, source, unchanged, false);
     }
     if (step == Step::InPlace && old)
         step = replaceInPlace(*resolved, *old, source, unchanged);

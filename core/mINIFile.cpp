@@ -9,12 +9,22 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
+#include <cstring>
 #include <forward_list>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
-// The format, as the game and the Windows profile services read it:
+// The format, as the game and the Windows profile services read it. Where the two readers differ,
+// the rules below put a value where both find it, and follow the profile service where a file
+// only it and we would read differently (the game writes neither kind):
+// - the profile service's rules: a header's name ends at the first "]" of its line, names and
+//   values are trimmed of blanks and a value of one pair of quotes, a value ends before a NUL, a
+//   repeated section or entry is hidden by the first;
+// - the game's own reader takes a header to be a line that starts with "[" and ends with "]" and
+//   trims nothing; lines that only it and the service read apart (vertical tab, form feed or
+//   Ctrl-Z beside a name, a "[" line without "]") are not found in the same place by both, and
+//   saves never make such a line.
 // - a section header is a line whose first non-blank character is "[", up to the first "]" on that
 //   line; a "[" line without "]" is neither a header nor an entry;
 // - only lines inside a section are entries; an entry line holds "=" and does not start with ";"
@@ -114,9 +124,12 @@ public:
     }
 
     // A value's text. A cut one has at most MaxIniValueLength characters, counted as code
-    // points, so a surrogate pair is never split.
+    // points, so a surrogate pair is never split. Either ends before a NUL character: the
+    // profile service hands values out as C strings, and so does the game's own reader.
     QString text(Bytes value, bool cut) const
     {
+        if (const void *nul = std::memchr(value.data(), '\0', size_t(value.size())))
+            value = value.first(static_cast<const char *>(nul) - value.data());
         if (isAscii(value))
             return QString::fromLatin1(
                 cut ? value.first(std::min(value.size(), qsizetype(MaxIniValueLength))) : value);

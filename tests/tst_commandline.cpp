@@ -33,9 +33,12 @@ private slots:
         QTest::newRow("Qt's option without its value")
             << QStringList { "-style" } << 2 << ""
             << "bindex: Missing value after '-style'.\nUsage: bindex...";
+#ifndef Q_OS_WIN
+        // Windows always has a desktop to show windows on.
         QTest::newRow("no display")
             << QStringList {} << 1 << ""
             << "bindex: no display found; set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n";
+#endif
     }
     void options()
     {
@@ -53,7 +56,13 @@ private slots:
         QCOMPARE(bindex.exitStatus(), QProcess::NormalExit);
         QCOMPARE(bindex.exitCode(), exitCode);
         auto matches = [](const QByteArray &output, const QString &expected) {
-            const QString text = QString::fromLocal8Bit(output);
+            QString text = QString::fromLocal8Bit(output);
+#ifdef Q_OS_WIN
+            // The program is called by its file's name there, and its text output ends lines
+            // as Windows does.
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(QStringLiteral("bindex.exe"), QStringLiteral("bindex"));
+#endif
             if (expected.endsWith(QLatin1String("...")))
                 return text.startsWith(expected.chopped(3));
             return text == expected;

@@ -176,6 +176,13 @@ private slots:
             << "";
         QTest::newRow("nul bytes") << in(QByteArrayLiteral("A=x\0y\r\nF\0=z\r\nF=Fire\r\n")) << s << "F"
                                    << "Fire";
+        QTest::newRow("value ends at a nul") << in(QByteArrayLiteral("F=a\0b\r\n")) << s << "F"
+                                             << "a";
+        QTest::newRow("value that starts with a nul") << in(QByteArrayLiteral("F=\0Fire\r\n")) << s << "F"
+                                                      << "";
+        QTest::newRow("nul in a utf-8 value")
+            << in(QByteArrayLiteral("F=caf\xC3\xA9\0\xC3\xA9\r\n")) << s << "F"
+            << "caf\u00e9";
         QTest::newRow("empty file") << QByteArray() << s << "F"
                                     << "";
         QTest::newRow("empty section name") << QByteArray("[]\r\nF=Fire\r\n") << ""
@@ -526,9 +533,14 @@ private slots:
                 << utf16(QStringLiteral("[Other]\r\nx=1\r\n"), big) << QString() << cafe << true
                 << utf16(QStringLiteral("[Other]\r\nx=1\r\n[Engine.Input]\r\nF=caf\u00e9\r\n"), big);
         }
-        QTest::newRow("utf-16 mark alone")
-            << QByteArray("\xFF\xFE") << QString() << QStringLiteral("Fire") << true
-            << utf16(QStringLiteral("[Engine.Input]\nF=Fire\n"), false);
+        // A file without a line break gets the system's own.
+#ifdef Q_OS_WIN
+        const QString newLines = QStringLiteral("[Engine.Input]\r\nF=Fire\r\n");
+#else
+        const QString newLines = QStringLiteral("[Engine.Input]\nF=Fire\n");
+#endif
+        QTest::newRow("utf-16 mark alone") << QByteArray("\xFF\xFE") << QString() << QStringLiteral("Fire")
+                                           << true << utf16(newLines, false);
         QTest::newRow("utf-16 of an odd length is not written")
             << QByteArray(utf16(QStringLiteral("[Engine.Input]\r\nF=Fire\r\n"), false) + 'x')
             << QStringLiteral("Fire") << QStringLiteral("Jump") << false

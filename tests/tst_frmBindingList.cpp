@@ -321,7 +321,7 @@ private slots:
                 QPointer<QWidget> editor;
                 (void)QTest::qWaitFor([&] {
                     editor = qobject_cast<frmSelectAction *>(QApplication::activeModalWidget());
-                    return editor && editor->isActiveWindow();
+                    return editor && QApplication::activeWindow() == editor;
                 });
                 if (!editor)
                     return;

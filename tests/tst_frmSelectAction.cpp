@@ -134,9 +134,12 @@ void RunEditor(const QString &presetKey, const std::function<void(frmSelectActio
         editor = presetKey.isNull() ? new frmSelectAction : new frmSelectAction(presetKey, nullptr);
     QPointer<frmSelectAction> open(editor);
     QTimer::singleShot(0, editor, [open, body] {
-        // The activation may close the window at once, so wait on a guarded pointer.
-        (void)QTest::qWaitFor([&open] { return !open || !open->isVisible() || open->isActiveWindow(); });
-        if (open && open->isVisible() && open->isActiveWindow()) {
+        // The activation may close the window at once, so wait on a guarded pointer. Active means
+        // Qt has made it the active window, which is when Form_Activate runs: the system may call
+        // a window active (isActiveWindow()) a moment before Qt hears of it.
+        (void)QTest::qWaitFor(
+            [&open] { return !open || !open->isVisible() || QApplication::activeWindow() == open; });
+        if (open && open->isVisible() && QApplication::activeWindow() == open) {
             QCOMPARE(QApplication::activeModalWidget(), open.data());
             body(open);
         }

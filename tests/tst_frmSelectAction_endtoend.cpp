@@ -69,7 +69,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             (void)QTest::qWaitFor([&] {
                 editor = qobject_cast<frmSelectAction *>(QApplication::activeModalWidget());
-                return editor && editor->isActiveWindow();
+                return editor && QApplication::activeWindow() == editor;
             });
             if (!editor)
                 return;
