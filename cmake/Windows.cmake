@@ -84,3 +84,45 @@ function(bindex_windows_resources target)
         set_source_files_properties(${PROJECT_BINARY_DIR}/resources/bindex.rc PROPERTIES OBJECT_DEPENDS "${icon}")
     endif()
 endfunction()
+
+# What an installed Windows program needs beside itself, as Qt's deployment tool would lay it out
+# (which a cross build does not have): Qt's libraries and the compiler's runtime next to
+# bindex.exe, the plugins in folders of their kind, where Qt looks for them first.
+set(BINDEX_WINDOWS_QT_DLLS Qt6Core Qt6Gui Qt6Widgets Qt6Svg)
+set(BINDEX_WINDOWS_QT_PLUGINS
+    platforms/qwindows
+    # The look of Windows' own controls.
+    styles/qwindowsvistastyle
+    # The program's pictures and icon are SVG.
+    imageformats/qsvg
+    iconengines/qsvgicon)
+foreach(dll IN LISTS BINDEX_WINDOWS_QT_DLLS)
+    install(FILES "${BINDEX_WINDOWS_QT_BIN}/${dll}.dll" DESTINATION .)
+endforeach()
+install(FILES ${bindex_runtime_dlls} DESTINATION .)
+set(bindex_deployed_dlls)
+foreach(dll IN LISTS BINDEX_WINDOWS_QT_DLLS)
+    list(APPEND bindex_deployed_dlls "${dll}.dll")
+endforeach()
+foreach(dll IN LISTS bindex_runtime_dlls)
+    get_filename_component(name "${dll}" NAME)
+    list(APPEND bindex_deployed_dlls "${name}")
+endforeach()
+foreach(plugin IN LISTS BINDEX_WINDOWS_QT_PLUGINS)
+    get_filename_component(kind "${plugin}" DIRECTORY)
+    install(FILES "${BINDEX_WINDOWS_QT_ROOT}/plugins/${plugin}.dll" DESTINATION ${kind})
+    list(APPEND bindex_deployed_dlls "${plugin}.dll")
+endforeach()
+# The libraries come with their debugging symbols, three quarters of their size; the installed
+# copies go without, as the program itself does.
+if(CMAKE_STRIP)
+    install(CODE "
+        foreach(dll ${bindex_deployed_dlls})
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dll}\"
+                            RESULT_VARIABLE stripped)
+            if(NOT stripped EQUAL 0)
+                message(FATAL_ERROR \"cannot strip \${dll}\")
+            endif()
+        endforeach()
+    ")
+endif()

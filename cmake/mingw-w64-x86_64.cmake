@@ -30,5 +30,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The build machine's Qt, in its multiarch folder (x86_64-linux-gnu, aarch64-linux-gnu, ...).
+if(NOT QT_HOST_PATH_CMAKE_DIR)
+    file(GLOB bindex_host_qt /usr/lib/*/cmake/Qt6/Qt6Config.cmake)
+    list(GET bindex_host_qt 0 bindex_host_qt)
+    get_filename_component(bindex_host_qt "${bindex_host_qt}" DIRECTORY)
+    get_filename_component(QT_HOST_PATH_CMAKE_DIR "${bindex_host_qt}" DIRECTORY)
+endif()
 set(QT_HOST_PATH /usr CACHE PATH "")
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+set(QT_HOST_PATH_CMAKE_DIR "${QT_HOST_PATH_CMAKE_DIR}" CACHE PATH "")

@@ -14,6 +14,13 @@ packages=(
 if [[ "${BINDEX_WITH_CLANG:-}" == 1 ]]; then
     packages+=(clang libclang-rt-dev)
 fi
+# The Windows build (scripts/windows.sh): the cross compilers, the compatibility layer that runs
+# its programs here, the installer maker and the archive lister that checks the installer, and
+# what building Qt for Windows from Debian's sources takes.
+if [[ "${1:-}" == --windows ]]; then
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis p7zip-full unzip
+        qt6-base-dev-tools xz-utils)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every source is formatted, builds Bindex with its tests and
 # runs every test, first in a normal build and then once more built with AddressSanitizer (leaks
-# included) and UndefinedBehaviorSanitizer. `--quick` skips the sanitizer run. The build flags and
-# the sanitizers' options live in CMakePresets.json (presets test and asan).
+# included) and UndefinedBehaviorSanitizer, and last as Windows programs under the compatibility
+# layer, with the Windows packages (scripts/windows.sh). `--quick` skips the sanitizer and the
+# Windows runs. The build flags and the sanitizers' options live in CMakePresets.json (presets
+# test, asan and windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +27,9 @@ if [[ "${1:-}" != --quick ]]; then
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$jobs"
     ctest --preset asan -j "$jobs"
+
+    echo "bindex: the whole suite again, as Windows programs"
+    bash scripts/windows.sh
 fi
 
 if [[ $formatted -eq 0 ]]; then

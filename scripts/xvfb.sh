@@ -1,8 +1,9 @@
 # Sourced by the scripts that need a display of their own. start_xvfb starts a virtual X server on
-# the first free display number and waits until it takes connections; it sets `display` (":99")
-# and `xvfb` (the server's process, for the caller to end).
+# the first free display number from BINDEX_DISPLAY (default 99) up and waits until it takes
+# connections; it sets `display` (":99") and `xvfb` (the server's process, for the caller to end).
 start_xvfb() {
-    local number=99
+    local number=${BINDEX_DISPLAY:-99}
+    number=${number#:}
     while [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]]; do
         number=$((number + 1))
     done
