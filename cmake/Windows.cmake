@@ -9,21 +9,30 @@ if(NOT WIN32)
     return()
 endif()
 
-# The compiler's own runtime libraries, which every program of the build needs beside Qt's.
+# The compiler's own runtime libraries, which every program of the build needs beside Qt's (a
+# MinGW compiler's; one of Microsoft's needs none of these).
 set(bindex_runtime_dlls)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
-                    OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${path}")
-        # Where the compiler does not know its libraries (libwinpthread lives with the system's).
-        find_file(path_${dll} ${dll} PATHS ${CMAKE_FIND_ROOT_PATH} PATH_SUFFIXES lib bin
-                  NO_DEFAULT_PATH)
-        set(path "${path_${dll}}")
-    endif()
-    if(EXISTS "${path}")
+if(MINGW)
+    get_filename_component(compiler_bin "${CMAKE_CXX_COMPILER}" DIRECTORY)
+    set(runtime_dirs "${compiler_bin}")
+    foreach(root IN LISTS CMAKE_FIND_ROOT_PATH)
+        list(APPEND runtime_dirs "${root}/bin" "${root}/lib")
+    endforeach()
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
+                        OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT IS_ABSOLUTE "${path}")
+            # Where the compiler does not know its libraries: beside it (Qt's MinGW), or with the
+            # system's (Debian's cross compilers keep libwinpthread there).
+            find_file(bindex_path_${dll} ${dll} PATHS ${runtime_dirs} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+            set(path "${bindex_path_${dll}}")
+        endif()
+        if(NOT EXISTS "${path}")
+            message(FATAL_ERROR "The compiler's library ${dll} was not found")
+        endif()
         list(APPEND bindex_runtime_dlls "${path}")
-    endif()
-endforeach()
+    endforeach()
+endif()
 
 get_target_property(bindex_qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
 if(NOT bindex_qt_core_dll)

@@ -58,7 +58,7 @@ from_archive() {
     fi
     say "unpacking $archive into $prefix"
     mkdir -p "$cache"
-    local work
+    work=""
     work=$(mktemp -d "$cache/unpack.XXXXXX")
     tar -xJf "$archive" -C "$work"
     [[ -d "$work/qt" ]] || { rm -rf "$work"; fail "$archive holds no qt/ folder"; }
@@ -120,7 +120,7 @@ from_source() {
     svg_version=${svg_version%%+b[0-9]*}
 
     mkdir -p "$cache"
-    local work
+    work=""
     work=$(mktemp -d "$cache/build.XXXXXX")
     apt="$work/apt"
     trap 'rm -rf "$work"' EXIT
