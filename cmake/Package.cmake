@@ -8,7 +8,7 @@
 set(CPACK_PACKAGE_NAME bindex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${BINDEX_VENDOR})
-set(CPACK_PACKAGE_CONTACT "Varnholt <donate@varnholt.net>")
+set(CPACK_PACKAGE_CONTACT "${BINDEX_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "key binding editor for America's Army")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -34,14 +34,20 @@ if(WIN32)
 endif()
 
 set(CPACK_GENERATOR DEB)
+# Lines of at most 80 columns, as Debian's tools show them.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Bindex edits the key bindings that the game America's Army keeps in its profile file user.ini.\n"
-    "It shows an on-screen keyboard coloured by which keys carry a binding and composes a key's\n"
-    "binding from lists of game actions, hand signals, squad commands, voice messages and chat text.")
+    "Bindex edits the key bindings that the game America's Army keeps in its\n"
+    "profile file user.ini. It shows an on-screen keyboard coloured by which keys\n"
+    "carry a binding and composes a key's binding from lists of game actions, hand\n"
+    "signals, squad commands, voice messages and chat text.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://varnholt.net/bindex)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A utility for a game, not a game.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The windows are laid out for Arial's metrics; Liberation Sans has the same widths. The
+# libraries' dependencies are added to this by CPack.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 # Installs with DESTDIR, so that the install step sees the prefix /usr and the desktop entry keeps

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it without installing it: unpacked into a temporary
-# directory, its file list, control fields, stripped program, desktop entry and AppStream metadata
-# are checked, and the unpacked program answers --version and, started on a virtual X display,
-# prints nothing and has the window class its desktop entry names.
+# directory, its file list, control fields, lintian's verdict, the stripped and hardened program,
+# desktop entry and AppStream metadata are checked; the unpacked program answers --version and,
+# started on a virtual X display, prints nothing and has the window class its desktop entry names;
+# and a second build of the same commit from another folder gives the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +31,9 @@ expected=$(
     {
         echo ./usr/bin/bindex
         echo ./usr/share/applications/$id.desktop
+        echo ./usr/share/doc/bindex/changelog.gz
         echo ./usr/share/doc/bindex/copyright
+        echo ./usr/share/man/man1/bindex.1.gz
         for size in 16 22 24 32 48 64 128 256; do
             echo ./usr/share/icons/hicolor/${size}x${size}/apps/$id.png
         done
@@ -43,9 +46,27 @@ expected=$(
 [[ $(dpkg-deb -f "$deb" Package) == bindex ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* ]] || fail "Depends lacks the Qt libraries: $depends"
+# The windows are laid out for Arial's metrics, which Liberation Sans has.
+[[ "$depends" == *"fonts-liberation2 | fonts-liberation"* ]] || fail "Depends lacks a font with Arial's metrics: $depends"
+[[ $(dpkg-deb -f "$deb" Section) == utils ]] || fail "Section is not utils"
+findings=$(lintian --fail-on error,warning "$deb" 2>&1) \
+    || fail "lintian finds errors or warnings:"$'\n'"$(grep -v 'running with root privileges' <<<"$findings")"
 version=$(dpkg-deb -f "$deb" Version)
 program="$root/unpacked/usr/bin/bindex"
 file "$program" | grep -q ", stripped" || fail "the program is not stripped"
+
+# Hardened as the distribution builds its own programs: position independent, its relocations
+# read-only once resolved at start, its stack guarded, its buffer functions checked.
+readelf -h "$program" | grep -q 'Type: *DYN' || fail "the program is not position independent"
+readelf -d "$program" | grep -q 'FLAGS_1.*PIE' || fail "the program is not marked PIE"
+readelf -d "$program" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "the program is not linked with -z now"
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
+readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail' || fail "the program has no stack protector"
+# The checked buffer functions show only where the compiler knew a buffer's size; the flag itself
+# is read from every compile of the build.
+compiles=$(grep -c '"command"' build-package/compile_commands.json)
+fortified=$(grep '"command"' build-package/compile_commands.json | grep -c -- '-D_FORTIFY_SOURCE=2')
+[[ "$compiles" -gt 0 && "$fortified" == "$compiles" ]] || fail "$((compiles - fortified)) of $compiles compiles lack _FORTIFY_SOURCE"
 
 entry="$root/unpacked/usr/share/applications/$id.desktop"
 desktop-file-validate "$entry" || fail "desktop entry does not validate"
@@ -79,4 +100,13 @@ kill "$bindex"
 wait "$bindex" 2>/dev/null || true
 bindex=""
 [[ ! -s "$root/out" ]] || fail "the start printed: $(cat "$root/out")"
+# Built again from the same commit in another folder, a second later: the same bytes.
+if [[ -n "$(git status --porcelain 2>/dev/null)" ]]; then
+    echo "bindex package: not compared with a second build, the working tree differs from the last commit"
+else
+    git clone -q --no-hardlinks "$PWD" "$root/again"
+    sleep 1
+    (cd "$root/again" && bash scripts/package.sh >/dev/null)
+    cmp -s "$deb" "$root/again/$deb" || fail "a second build of the same commit gives another package: $(cmp "$deb" "$root/again/$deb")"
+fi
 echo "bindex package: $(basename "$deb") checked"

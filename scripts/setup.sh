@@ -9,7 +9,7 @@ packages=(
     libbenchmark-dev
     xvfb xauth x11-utils imagemagick
     fonts-liberation fonts-liberation2
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev file desktop-file-utils appstream lintian
 )
 if [[ "${BINDEX_WITH_CLANG:-}" == 1 ]]; then
     packages+=(clang libclang-rt-dev)

@@ -1,0 +1,48 @@
+# The release notes of CHANGELOG.md, read once at configure time: the date of this version's
+# release (BINDEX_RELEASE_DATE, for the AppStream metadata) and, on Linux, the Debian package's
+# changelog in Debian's format, which the install step puts into the package gzipped.
+
+set(bindex_changelog ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${bindex_changelog})
+file(STRINGS ${bindex_changelog} bindex_changelog_lines)
+
+set(BINDEX_RELEASE_DATE "")
+set(bindex_in_release FALSE)
+set(bindex_debian_changelog "")
+foreach(line IN LISTS bindex_changelog_lines)
+    if(line MATCHES "^## ([0-9.]+) \\(([0-9]+-[0-9]+-[0-9]+)\\)$")
+        set(version ${CMAKE_MATCH_1})
+        set(date ${CMAKE_MATCH_2})
+        if(version STREQUAL PROJECT_VERSION)
+            set(BINDEX_RELEASE_DATE ${date})
+        endif()
+        if(bindex_in_release)
+            string(APPEND bindex_debian_changelog "\n -- ${bindex_trailer}\n\n")
+        endif()
+        set(bindex_in_release TRUE)
+        if(NOT WIN32)
+            # Debian's changelog dates its entries as mail does (RFC 2822).
+            execute_process(COMMAND date -u -R -d "${date} 00:00:00" OUTPUT_VARIABLE stamp
+                            OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+            if(failed)
+                message(FATAL_ERROR "CHANGELOG.md: ${date} is no date")
+            endif()
+            set(bindex_trailer "${BINDEX_PACKAGE_CONTACT}  ${stamp}")
+        endif()
+        string(APPEND bindex_debian_changelog "bindex (${version}) unstable; urgency=medium\n\n")
+    elseif(bindex_in_release AND line MATCHES "^- (.*)$")
+        string(APPEND bindex_debian_changelog "  * ${CMAKE_MATCH_1}\n")
+    elseif(bindex_in_release AND line MATCHES "^  (.+)$")
+        string(APPEND bindex_debian_changelog "    ${CMAKE_MATCH_1}\n")
+    endif()
+endforeach()
+if(bindex_in_release)
+    string(APPEND bindex_debian_changelog "\n -- ${bindex_trailer}\n")
+endif()
+if(NOT BINDEX_RELEASE_DATE)
+    message(FATAL_ERROR "CHANGELOG.md has no section \"## ${PROJECT_VERSION} (YYYY-MM-DD)\"")
+endif()
+
+if(NOT WIN32)
+    file(WRITE ${PROJECT_BINARY_DIR}/packaging/changelog "${bindex_debian_changelog}")
+endif()
