@@ -57,11 +57,15 @@ file "$program" | grep -q ", stripped" || fail "the program is not stripped"
 
 # Hardened as the distribution builds its own programs: position independent, its relocations
 # read-only once resolved at start, its stack guarded, its buffer functions checked.
-readelf -h "$program" | grep -q 'Type: *DYN' || fail "the program is not position independent"
-readelf -d "$program" | grep -q 'FLAGS_1.*PIE' || fail "the program is not marked PIE"
-readelf -d "$program" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "the program is not linked with -z now"
-readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
-readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail' || fail "the program has no stack protector"
+header=$(readelf -h "$program")
+dynamic=$(readelf -d "$program")
+segments=$(readelf -lW "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+grep -q 'Type: *DYN' <<<"$header" || fail "the program is not position independent"
+grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "the program is not marked PIE"
+grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "the program is not linked with -z now"
+grep -q GNU_RELRO <<<"$segments" || fail "the program has no read-only relocations"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "the program has no stack protector"
 # The checked buffer functions show only where the compiler knew a buffer's size; the flag itself
 # is read from every compile of the build.
 compiles=$(grep -c '"command"' build-package/compile_commands.json)

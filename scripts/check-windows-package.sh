@@ -88,7 +88,8 @@ mkdir -p "$root/config" "$root/data"
 bindex=$!
 shown=""
 for _ in $(seq 300); do
-    if xwininfo -root -tree 2>/dev/null | grep -q "\"Bindex v$version\""; then
+    windows=$(xwininfo -root -tree 2>/dev/null || true)
+    if grep -qF "\"Bindex v$version\"" <<<"$windows"; then
         shown=1
         break
     fi
