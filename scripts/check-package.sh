@@ -104,6 +104,17 @@ kill "$bindex"
 wait "$bindex" 2>/dev/null || true
 bindex=""
 [[ ! -s "$root/out" ]] || fail "the start printed: $(cat "$root/out")"
+# The README's other install: its own preset, into a prefix of one's own, with the desktop entry
+# naming the installed program by its full path.
+cmake --preset prefix >/dev/null
+cmake --build --preset prefix -j "${BINDEX_JOBS:-$(nproc 2>/dev/null || echo 2)}" >/dev/null
+cmake --install build-prefix --prefix "$root/prefix" >/dev/null
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/prefix/bin/bindex" --version)
+[[ "$answer" == "Bindex $version" ]] || fail "the program installed into a prefix says '$answer'"
+grep -qx "TryExec=$root/prefix/bin/bindex" "$root/prefix/share/applications/$id.desktop" \
+    || fail "the desktop entry installed into a prefix does not name its program"
+[[ -f "$root/prefix/share/man/man1/bindex.1.gz" ]] || fail "no manual page in the prefix"
+
 # Built again from the same commit in another folder, a second later: the same bytes.
 if [[ -n "$(git status --porcelain 2>/dev/null)" ]]; then
     echo "bindex package: not compared with a second build, the working tree differs from the last commit"

@@ -8,7 +8,7 @@ seconds=${1:-60}
 
 BINDEX_WITH_CLANG=1 bash scripts/setup.sh
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz -j "${BINDEX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 status=0
 for target in build-fuzz/fuzz/fuzz_*; do

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev
+cmake --build --preset dev -j "${BINDEX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Qt wants a private runtime directory and says so on every start when there is none (as under
 # su, sudo or ssh); give it one of its own for this run.

@@ -1,5 +1,6 @@
 // The program's command line, through the built executable, with no display at all: --help and
-// --version must answer without one, everything else must fail with a clear message and code.
+// --version must answer without one, everything else must fail with a clear message and code, and
+// a display or platform that cannot be opened is named in one line.
 
 #include "ui/Version.h"
 
@@ -33,11 +34,17 @@ private slots:
         QTest::newRow("Qt's option without its value")
             << QStringList { "-style" } << 2 << ""
             << "bindex: Missing value after '-style'.\nUsage: bindex...";
+        QTest::newRow("platform that is not there")
+            << QStringList { "-platform", "bogus" } << 1 << "" << "bindex: the platform bogus could not be opened\n";
 #ifndef Q_OS_WIN
         // Windows always has a desktop to show windows on.
         QTest::newRow("no display")
             << QStringList {} << 1 << ""
             << "bindex: no display found; set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n";
+        // A display number no X server answers on.
+        QTest::newRow("display that does not answer")
+            << QStringList { "-platform", "xcb", "-display", ":30517" } << 1 << ""
+            << "bindex: the display :30517 could not be opened\n";
 #endif
     }
     void options()

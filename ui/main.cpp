@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+
 using bindex::PrintText;
 
 namespace {
@@ -33,6 +36,40 @@ bool DisplayAvailable(const QCommandLineParser &parser)
     Q_UNUSED(parser);
     return true;
 #endif
+}
+
+// What cannot be shown: the display of the X or Wayland platform, or the platform itself.
+QString UnopenedPlace(const QCommandLineParser &parser)
+{
+    QString platform = parser.value(QStringLiteral("platform"));
+    if (platform.isEmpty())
+        platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const QString name = platform.section(QLatin1Char(':'), 0, 0);
+    QString display = parser.value(QStringLiteral("display"));
+    if (display.isEmpty() && (name.isEmpty() || name == QLatin1String("xcb")))
+        display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty() && (name.isEmpty() || name.startsWith(QLatin1String("wayland"))))
+        display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!display.isEmpty())
+        return QStringLiteral("the display ") + display;
+    return QStringLiteral("the platform ") + (platform.isEmpty() ? QStringLiteral("of this desktop") : platform);
+}
+
+QString UnopenedLine;
+
+// While the application object is built, Qt's platform says when it cannot reach its display in
+// warnings and then ends the program with a fatal message; the player gets one plain line and the
+// exit code of a missing display instead.
+void StartupMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        PrintText(stderr, QStringLiteral("bindex: ") + UnopenedLine + QStringLiteral(" could not be opened\n"));
+        std::_Exit(NoDisplay);
+    }
+    if (context.category && QByteArrayView(context.category).startsWith("qt.qpa."))
+        return;
+    std::fputs(qFormatLogMessage(type, context, message).toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
 }
 
 } // namespace
@@ -98,7 +135,10 @@ int main(int argc, char *argv[])
         return NoDisplay;
     }
 
+    UnopenedLine = UnopenedPlace(parser);
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(bindex::ApplicationId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/bindex.svg")));
     // The program ends when its main window says so, not when the splash window closes.
