@@ -1,5 +1,6 @@
 #include "platform/FormEvents.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -31,11 +32,16 @@ void FormEvents::WatchChildWindow(QWidget *child)
     watched.insert(child);
     connect(child, &QObject::destroyed, this, [this, child] { watched.remove(child); });
     QPointer<FormEvents> self(this);
-    // Run once the child has really gone, when the owner is about to be current again.
+    // Run once the child has really gone, when the owner is about to be current again. Without a
+    // window manager nobody gives the owner the keyboard back, and key presses would go nowhere
+    // until it was clicked: it takes the activation itself when no window has it.
     connect(child, &QObject::destroyed, this, [self] {
         QTimer::singleShot(0, self, [self] {
-            if (self)
-                self->RunActivate();
+            if (!self)
+                return;
+            if (!QApplication::activeWindow() && self->form->isVisible())
+                self->form->activateWindow();
+            self->RunActivate();
         });
     });
 }

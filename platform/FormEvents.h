@@ -34,7 +34,8 @@ public:
     void RunActivate();
 
     // Watches a window this form opened (a modeless one, or a modal one run with exec()) and runs
-    // Activate and GotFocus when it has gone.
+    // Activate and GotFocus when it has gone, making the form the active window again when no
+    // window is.
     void WatchChildWindow(QWidget *child);
 
 protected:

@@ -34,8 +34,8 @@ private slots:
         QTest::newRow("Qt's option without its value")
             << QStringList { "-style" } << 2 << ""
             << "bindex: Missing value after '-style'.\nUsage: bindex...";
-        QTest::newRow("platform that is not there")
-            << QStringList { "-platform", "bogus" } << 1 << "" << "bindex: the platform bogus could not be opened\n";
+        QTest::newRow("platform that is not there") << QStringList { "-platform", "bogus" } << 1 << ""
+                                                    << "bindex: the platform bogus could not be opened\n";
 #ifndef Q_OS_WIN
         // Windows always has a desktop to show windows on.
         QTest::newRow("no display")

@@ -595,6 +595,8 @@ private slots:
         QVERIFY(!opened.isEmpty());
         QTRY_COMPARE(key("lblB")->toolTip(), QStringLiteral("Jump"));
         QCOMPARE(BackColour(key("lblA")), VbColor(NoActionColour));
+        // The keyboard is the main window's again, also where no window manager hands it back.
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
     }
 
     // Back up, change a key, restore: the key shows its old binding again, with no Refresh.

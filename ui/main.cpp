@@ -52,7 +52,8 @@ QString UnopenedPlace(const QCommandLineParser &parser)
         display = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (!display.isEmpty())
         return QStringLiteral("the display ") + display;
-    return QStringLiteral("the platform ") + (platform.isEmpty() ? QStringLiteral("of this desktop") : platform);
+    return QStringLiteral("the platform ")
+        + (platform.isEmpty() ? QStringLiteral("of this desktop") : platform);
 }
 
 QString UnopenedLine;
@@ -63,7 +64,8 @@ QString UnopenedLine;
 void StartupMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg) {
-        PrintText(stderr, QStringLiteral("bindex: ") + UnopenedLine + QStringLiteral(" could not be opened\n"));
+        PrintText(
+            stderr, QStringLiteral("bindex: ") + UnopenedLine + QStringLiteral(" could not be opened\n"));
         std::_Exit(NoDisplay);
     }
     if (context.category && QByteArrayView(context.category).startsWith("qt.qpa."))
