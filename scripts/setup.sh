@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libbenchmark-dev
     xvfb xauth x11-utils imagemagick
-    fonts-liberation fonts-liberation2
+    fonts-liberation fonts-liberation2 fonts-dejavu-core
     dpkg-dev file desktop-file-utils appstream lintian
 )
 if [[ "${BINDEX_WITH_CLANG:-}" == 1 ]]; then
