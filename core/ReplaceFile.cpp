@@ -472,8 +472,17 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
     }
 }
 
-bool openForWritingElsewhere(const FileHandle &)
+// A program that has the file open for writing may be halfway through rewriting it (see the Unix
+// branch); such a writer also keeps ReplaceFileW from removing the file, so the save would go on in
+// place, over its half-written file. Windows refuses an opening that lets no one else write while
+// such a handle exists, which tells. That opening is closed at once: a program that opens the file
+// for writing in the same instant is refused for that instant only.
+bool openForWritingElsewhere(const FileHandle &file)
 {
+    const HANDLE probe = ::ReOpenFile(file.native(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, 0);
+    if (probe == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(probe);
     return false;
 }
 
