@@ -379,6 +379,19 @@ void keepAttributes(const std::wstring &path, quint32 old)
         ::SetFileAttributesW(path.c_str(), (now & ~kept) | (old & kept));
 }
 
+// The compatibility layer (wine) has its ReplaceFileW rename the old file out of the way, delete
+// it, and only then rename the new one into place: a save killed in between leaves no file at the
+// name, and the next save would start a new, empty profile. Its rename over an existing file is one
+// rename of the host system, and its ReplaceFileW keeps nothing that this would lose.
+bool replaceLeavesAGap()
+{
+    static const bool layer = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return layer;
+}
+
 // The new bytes go to a file of our own beside the target, which then takes the target's place.
 // ReplaceFileW gives it the target's identity: its attributes, its access list, its creation time
 // and its short name, as a file replaced in place would keep them.
@@ -431,7 +444,10 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
         const DWORD error = ::GetLastError();
         return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Step::Changed : Step::Failed;
     }
-    if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr)) {
+    const bool replaced = replaceLeavesAGap()
+        ? ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        : ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr);
+    if (replaced) {
         cleanup.armed = false;
         keepAttributes(to, old->windowsAttributes);
         return Step::Done;
@@ -456,8 +472,17 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
     }
 }
 
-bool openForWritingElsewhere(const FileHandle &)
+// A program that has the file open for writing may be halfway through rewriting it (see the Unix
+// branch); such a writer also keeps ReplaceFileW from removing the file, so the save would go on in
+// place, over its half-written file. Windows refuses an opening that lets no one else write while
+// such a handle exists, which tells. That opening is closed at once: a program that opens the file
+// for writing in the same instant is refused for that instant only.
+bool openForWritingElsewhere(const FileHandle &file)
 {
+    const HANDLE probe = ::ReOpenFile(file.native(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, 0);
+    if (probe == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(probe);
     return false;
 }
 

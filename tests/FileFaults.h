@@ -1,6 +1,6 @@
 #pragma once
-// Arranging the failures a save must survive: a medium that fills up, and a small file system of
-// its own that can be filled or made read-only.
+// Arranging the failures a save must survive: a medium that fills up, a small file system of its
+// own that can be filled or made read-only, and (on Windows) a named pipe where a file should be.
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +13,21 @@
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
 #endif
+#ifdef Q_OS_WIN
+#include <QByteArray>
+#include <QRandomGenerator>
+#include <QtGlobal>
+
+#include <vector>
+#include <windows.h>
+// The system's macro would rename the program's own ReplaceFile in every header that follows.
+#undef ReplaceFile
+#endif
 
 namespace {
 
 // While it lives, writes beyond `limit` bytes fail as they do on a full medium, also for a test
-// that runs as root.
+// that runs as root. Windows has no limit of the kind: there it changes nothing.
 class MediumFull
 {
 public:
@@ -105,5 +115,73 @@ private:
     QString m_path;
     bool m_mounted = false;
 };
+
+#ifdef Q_OS_WIN
+// A named pipe of its own, \\.\pipe\<unique name>, which the file functions open as they open a
+// file. It never sends a byte, so a reader that read from it would wait for ever. Each open takes
+// one instance of the pipe, and a reader may open a path more than once (its lock, its status,
+// its bytes): there are instances for all of them. Its end of each instance never waits, so that
+// what clients did can be looked at afterwards.
+class NamedPipe
+{
+public:
+    explicit NamedPipe(int instances = 16)
+        : m_path(QStringLiteral("\\\\.\\pipe\\bindex-test-%1-%2")
+                     .arg(::GetCurrentProcessId())
+                     .arg(QRandomGenerator::global()->generate()))
+    {
+        const std::wstring name = m_path.toStdWString();
+        for (int i = 0; i < instances; ++i) {
+            const HANDLE instance = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX,
+                PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_NOWAIT, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0,
+                nullptr);
+            if (instance == INVALID_HANDLE_VALUE)
+                break;
+            m_instances.push_back(instance);
+        }
+    }
+    ~NamedPipe()
+    {
+        for (const HANDLE instance : m_instances)
+            ::CloseHandle(instance);
+    }
+    NamedPipe(const NamedPipe &) = delete;
+    NamedPipe &operator=(const NamedPipe &) = delete;
+
+    bool isValid() const { return !m_instances.empty(); }
+    QString path() const { return m_path; }
+
+    // How many instances a client opened, whether it still holds them or not. One left never
+    // opened shows that the opens did not run out of instances.
+    int opened() const
+    {
+        int count = 0;
+        for (const HANDLE instance : m_instances) {
+            // Without waiting, connecting tells the state: still listening, or a client came.
+            if (!::ConnectNamedPipe(instance, nullptr) && ::GetLastError() != ERROR_PIPE_LISTENING)
+                ++count;
+        }
+        return count;
+    }
+    int instances() const { return int(m_instances.size()); }
+
+    // What clients wrote into the pipe; it stays there after they close their end.
+    QByteArray written() const
+    {
+        QByteArray bytes;
+        for (const HANDLE instance : m_instances) {
+            char buffer[4096];
+            DWORD got = 0;
+            while (::ReadFile(instance, buffer, sizeof buffer, &got, nullptr) && got > 0)
+                bytes.append(buffer, qsizetype(got));
+        }
+        return bytes;
+    }
+
+private:
+    QString m_path;
+    std::vector<HANDLE> m_instances;
+};
+#endif
 
 } // namespace

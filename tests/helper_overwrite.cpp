@@ -5,18 +5,15 @@
 //   helper_overwrite <file> <file with the new contents> [pause]
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 int main(int argc, char **argv)
 {
-#ifdef Q_OS_UNIX
     if (argc != 3 && argc != 4)
         return 2;
     bool pause = argc == 4 && QByteArray(argv[3]) == "pause";
@@ -24,15 +21,23 @@ int main(int argc, char **argv)
     if (!source.open(QIODevice::ReadOnly))
         return 2;
     const QByteArray bytes = source.readAll();
-    const int fd = ::open(argv[1], O_WRONLY | O_TRUNC);
-    if (fd < 0)
+    // The file is the test's: never made here. Unbuffered, so that each piece is one write of the
+    // system, as the game's are.
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(
+            QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return 1;
     if (!pause) {
         std::puts("writing");
         std::fflush(stdout);
     }
-    // A line or so at a time, as a program writing through a small buffer does.
+    // A line or so at a time, as a program writing through a small buffer does, about one piece
+    // each 100 µs. Windows sleeps a millisecond or more at a time: there the pieces that came due
+    // meanwhile follow at once, and the whole takes as long as elsewhere.
     constexpr qsizetype piece = 512;
+    constexpr qint64 pieceNanoseconds = 100'000;
+    QElapsedTimer clock;
+    clock.start();
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         if (pause && at >= bytes.size() / 2) {
             std::puts("writing");
@@ -43,14 +48,12 @@ int main(int argc, char **argv)
             pause = false;
         }
         const qsizetype n = std::min(piece, bytes.size() - at);
-        if (::write(fd, bytes.constData() + at, size_t(n)) != n)
+        if (file.write(bytes.constData() + at, n) != n)
             return 1;
-        ::usleep(50);
+        const qint64 ahead = (at / piece + 1) * pieceNanoseconds - clock.nsecsElapsed();
+        if (ahead > 0)
+            QThread::usleep(ahead / 1000);
     }
-    return ::close(fd) == 0 ? 0 : 1;
-#else
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    return 2;
-#endif
+    file.close();
+    return file.error() == QFileDevice::NoError ? 0 : 1;
 }

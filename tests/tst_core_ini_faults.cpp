@@ -3,11 +3,13 @@
 // file stays exactly as it was or the new one is complete.
 
 #include "FileFaults.h"
+#include "FileLinks.h"
 #include "TestFiles.h"
 #include "core/FileLimits.h"
 #include "core/ReplaceFile.h"
 #include "core/mINIFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,11 +27,14 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/xattr.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#undef ReplaceFile
 #endif
 
 using namespace bindex;
@@ -39,8 +44,12 @@ namespace {
 const QString Input = QStringLiteral("Engine.Input");
 const QString F = QStringLiteral("F");
 
+// How many saves the kill test kills, each at a random moment, so that kills land in every step of
+// a save.
+constexpr int KillRounds = 30;
+
 // A profile of about `size` bytes with the entry "F" in "Engine.Input" holding `value`.
-[[maybe_unused]] QByteArray profile(qsizetype size, const QByteArray &value)
+QByteArray profile(qsizetype size, const QByteArray &value)
 {
     QByteArray bytes = "[Engine.Input]\r\nAliases[0]=(Command=\"Button bFire | Fire\",Alias=Fire)\r\nF="
         + value + "\r\nG=Jump\r\n";
@@ -60,10 +69,15 @@ QStringList otherFiles(const QString &dir, const QString &except)
     return names;
 }
 
-[[maybe_unused]] QString childProgramPath(const QString &name)
+QString childProgramPath(const QString &name)
 {
-    const QString inTests = QStringLiteral(BINDEX_BINARY_DIR "/tests/") + name;
-    return QFileInfo::exists(inTests) ? inTests : QStringLiteral(BINDEX_BINARY_DIR "/") + name;
+#ifdef Q_OS_WIN
+    const QString program = name + QStringLiteral(".exe");
+#else
+    const QString program = name;
+#endif
+    const QString inTests = QStringLiteral(BINDEX_BINARY_DIR "/tests/") + program;
+    return QFileInfo::exists(inTests) ? inTests : QStringLiteral(BINDEX_BINARY_DIR "/") + program;
 }
 
 #ifdef Q_OS_UNIX
@@ -74,11 +88,6 @@ struct stat statOf(const QString &file)
     };
     ::stat(QFile::encodeName(file).constData(), &st);
     return st;
-}
-
-bool hardLink(const QString &file, const QString &name)
-{
-    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
 }
 
 // The unprivileged user that a test running as root lends its child processes; nothing when the
@@ -123,7 +132,7 @@ void startChild(
 #endif
 
 // The interrupted saves reported so far, each copy's bytes read at once.
-[[maybe_unused]] QList<QPair<InterruptedSave, QByteArray>> takeInterruptedSaves()
+QList<QPair<InterruptedSave, QByteArray>> takeInterruptedSaves()
 {
     QList<QPair<InterruptedSave, QByteArray>> saves;
     for (const InterruptedSave &save : TakeInterruptedSaves())
@@ -139,6 +148,8 @@ class tst_core_ini_faults : public QObject
 
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Why the tests of symbolic links cannot run here; empty where links can be made.
+    QByteArray m_noSymbolicLinks;
 
 private slots:
     void initTestCase()
@@ -146,12 +157,29 @@ private slots:
         QVERIFY(m_dir.isValid());
         // The child processes keep their copies where this test looks for them.
         qputenv("BINDEX_DATA_DIR", QFile::encodeName(path(QStringLiteral("data"))));
+
+        const QString target = path(QStringLiteral("link-target.ini"));
+        const QString link = path(QStringLiteral("link-probe.ini"));
+        QVERIFY(writeAll(target, "[Engine.Input]\r\n"));
+        const bool linked = makeSymbolicLink(target, link);
+#ifdef Q_OS_WIN
+        if (!linked && underCompatibilityLayer() && !QFileInfo::exists(link))
+            m_noSymbolicLinks = "the compatibility layer makes no symbolic links: its CreateSymbolicLinkW "
+                                "reports success, and nothing is at the link's name afterwards";
+        else if (!linked)
+            m_noSymbolicLinks = "Windows makes symbolic links only in developer mode or for an administrator";
+#else
+        QVERIFY(linked);
+#endif
+        QFile::remove(link);
+        QVERIFY(QFile::remove(target));
     }
 
     // A child process saves a 4 MB profile again and again and is killed at random moments:
     // the file is always one complete version, and a leftover never stops the next save. A file
     // with a second name is written in place: the kill may then cut it, but the copy kept of it
-    // holds the old version, and the next start names that copy once.
+    // holds the old version, and the next start names that copy once. QProcess::kill() is SIGKILL on
+    // Unix and TerminateProcess on Windows, as abrupt.
     void killedInTheMiddleOfSaves_leavesOldOrNewFile_data()
     {
         QTest::addColumn<bool>("inPlace");
@@ -161,9 +189,6 @@ private slots:
 
     void killedInTheMiddleOfSaves_leavesOldOrNewFile()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("needs SIGKILL");
-#else
         QFETCH(bool, inPlace);
         const QString program = childProgramPath(QStringLiteral("helper_ini_save"));
         QVERIFY2(QFileInfo::exists(program), qPrintable(program));
@@ -183,7 +208,8 @@ private slots:
         QVERIFY(writeAll(file, original));
         if (inPlace)
             QVERIFY(hardLink(file, dir + QStringLiteral("/second name.ini")));
-        const ino_t inode = statOf(file).st_ino;
+        const std::optional<LinkedFile> before = linkedFile(file);
+        QVERIFY(before);
         takeInterruptedSaves();
 
         QElapsedTimer timer;
@@ -194,7 +220,7 @@ private slots:
         QRandomGenerator random(7);
         int killed = 0;
         int cut = 0;
-        for (int round = 0; round < 30; ++round) {
+        for (int round = 0; round < KillRounds; ++round) {
             QProcess child;
             child.start(program, { file, QString::fromLatin1(shortValue), QString::fromLatin1(longValue) });
             QVERIFY(child.waitForStarted());
@@ -228,11 +254,13 @@ private slots:
             QVERIFY(writeAll(file, saves[0].second)); // what the player would do
             ++cut;
         }
-        QCOMPARE(killed, 30);
+        QCOMPARE(killed, KillRounds);
         if (inPlace) {
             qInfo("saves cut in the middle of writing in place: %d", cut);
-            QCOMPARE(statOf(file).st_ino, inode);
-            QCOMPARE(statOf(file).st_nlink, nlink_t(2));
+            const std::optional<LinkedFile> after = linkedFile(file);
+            QVERIFY(after);
+            QCOMPARE(after->identity, before->identity);
+            QCOMPARE(after->links, quint64(2));
             // Each is reported once; the copies stay where they were.
             QVERIFY(takeInterruptedSaves().isEmpty());
         }
@@ -249,7 +277,6 @@ private slots:
         static const QRegularExpression ours(QStringLiteral("^\\.user\\.ini\\.bindex-[a-z0-9]{8}\\.tmp$"));
         for (const QString &name : left)
             QVERIFY2(ours.match(name).hasMatch(), qPrintable(name));
-#endif
     }
 
     // A small file sits in the write buffer until the save commits; a large one is written at once.
@@ -263,7 +290,8 @@ private slots:
     void fullDisk_returnsFalseAndKeepsFile()
     {
 #ifndef Q_OS_UNIX
-        QSKIP("needs a small file system");
+        QSKIP("needs a small file system of its own to fill; on Windows only an administrator can "
+              "attach one (a virtual disk)");
 #else
         QFETCH(int, size);
         const QString dir = path(QStringLiteral("full%1").arg(size));
@@ -293,7 +321,8 @@ private slots:
     void writeFailsPartway_returnsFalseAndKeepsFile()
     {
 #ifndef Q_OS_UNIX
-        QSKIP("needs a file size limit");
+        QSKIP("needs a limit on the size of the files a process writes (RLIMIT_FSIZE), which "
+              "Windows does not have");
 #else
         QFETCH(int, size);
         const QString file = path(QStringLiteral("limited.ini"));
@@ -312,15 +341,22 @@ private slots:
     }
 
     // Tests run as root, for whom file modes mean nothing; a read-only file system holds for
-    // everyone.
+    // everyone. On Windows the read-only attribute of the file, which a save refuses, as Windows
+    // refuses to open such a file for writing (the layer lets root open it: the refusal is the
+    // program's own).
     void readOnly_returnsFalseAndKeepsFile()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("needs a read-only file system");
-#else
         const QString dir = path(QStringLiteral("readonly"));
         const QByteArray original = profile(8 * 1024, "Jump");
         const QString file = dir + QStringLiteral("/user.ini");
+#ifdef Q_OS_WIN
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(writeAll(file, original));
+        // Without a write permission Qt gives the file the read-only attribute.
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+        QVERIFY(::GetFileAttributesW(reinterpret_cast<const wchar_t *>(native(file).utf16()))
+            & FILE_ATTRIBUTE_READONLY);
+#elif defined(Q_OS_UNIX)
         SmallFileSystem fs(dir, "size=1m");
         if (fs.mounted()) {
             QVERIFY(writeAll(file, original));
@@ -332,6 +368,7 @@ private slots:
         } else {
             QSKIP("root without permission to mount: nothing is read-only here");
         }
+#endif
         QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
         QCOMPARE(readAll(file), original);
         QCOMPARE(ReadIniValue(Input, F, QString(), file), QStringLiteral("Jump"));
@@ -339,6 +376,10 @@ private slots:
         QCOMPARE(ReadIniValue(Input, QStringLiteral("H"), QStringLiteral("Crouching"), file),
             QStringLiteral("Crouching"));
         QCOMPARE(readAll(file), original);
+        QCOMPARE(otherFiles(dir, QStringLiteral("user.ini")), QStringList());
+#ifdef Q_OS_WIN
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+#else
         if (!fs.mounted())
             QFile::setPermissions(
                 dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -369,10 +410,14 @@ private slots:
             QVERIFY(writeAll(dir.filePath(QStringLiteral("plain")), "[Engine.Input]\r\n"));
             file = dir.filePath(QStringLiteral("plain/user.ini"));
         } else if (setup == QLatin1String("dangling link, no directory")) {
-            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone/user.ini")), file));
+            if (!m_noSymbolicLinks.isEmpty())
+                QSKIP(m_noSymbolicLinks.constData());
+            QVERIFY(makeSymbolicLink(dir.filePath(QStringLiteral("gone/user.ini")), file));
         } else if (setup == QLatin1String("link loop")) {
-            QVERIFY(QFile::link(dir.filePath(QStringLiteral("other.ini")), file));
-            QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("other.ini"))));
+            if (!m_noSymbolicLinks.isEmpty())
+                QSKIP(m_noSymbolicLinks.constData());
+            QVERIFY(makeSymbolicLink(dir.filePath(QStringLiteral("other.ini")), file));
+            QVERIFY(makeSymbolicLink(file, dir.filePath(QStringLiteral("other.ini"))));
         }
         const QStringList before
             = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
@@ -388,8 +433,18 @@ private slots:
     // end. Both read as nothing found at once, and neither is written.
     void notAnOrdinaryFile_nothingFoundAndNotWritten()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("needs a named pipe");
+#ifdef Q_OS_WIN
+        NamedPipe pipe;
+        QVERIFY(pipe.isValid());
+        for (const QString &file : { pipe.path(), QStringLiteral("NUL") }) {
+            QCOMPARE(ReadIniValue(Input, F, QString(), file), QString());
+            QCOMPARE(IniSnapshot::read(file).section(Input).value(F), QString());
+            QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
+        }
+        // The pipe itself was opened, and some of it was left: the reads met it, not a refusal.
+        QVERIFY(pipe.opened() > 0);
+        QVERIFY(pipe.opened() < pipe.instances());
+        QCOMPARE(pipe.written(), QByteArray());
 #else
         const QString pipe = path(QStringLiteral("pipe.ini"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -405,16 +460,15 @@ private slots:
 
     void symbolicLink_staysAndItsTargetIsWritten()
     {
-#ifdef Q_OS_WIN
-        QSKIP("symbolic links need privileges on Windows");
-#endif
+        if (!m_noSymbolicLinks.isEmpty())
+            QSKIP(m_noSymbolicLinks.constData());
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("game"))));
         const QString target = dir.filePath(QStringLiteral("game/user.ini"));
         const QString link = dir.filePath(QStringLiteral("user.ini"));
         QVERIFY(writeAll(target, "[Engine.Input]\r\nF=Jump\r\n"));
-        QVERIFY(QFile::link(QStringLiteral("game/user.ini"), link)); // relative, as users make them
+        QVERIFY(makeSymbolicLink(QStringLiteral("game/user.ini"), link)); // relative, as users make them
         QVERIFY(WriteIniValue(Input, F, QStringLiteral("Fire"), link));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readAll(target), QByteArray("[Engine.Input]\r\nF=Fire\r\n"));
@@ -432,7 +486,9 @@ private slots:
     void permissions_areKept()
     {
 #ifdef Q_OS_WIN
-        QSKIP("no Unix permissions");
+        QSKIP("Windows keeps no permissions for owner, group and others: QFile::setPermissions "
+              "there only sets or clears the read-only attribute, which a save refuses "
+              "(readOnly_returnsFalseAndKeepsFile)");
 #endif
         const QString file = path(QStringLiteral("modes.ini"));
         QVERIFY(writeAll(file, "[Engine.Input]\r\nF=Jump\r\n"));
@@ -445,9 +501,6 @@ private slots:
     // both is in the file at the end.
     void twoWriters_everySaveSurvives()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("needs the helper programs");
-#else
         const QString program = childProgramPath(QStringLiteral("helper_ini_write"));
         const QString file = path(QStringLiteral("shared.ini"));
         QVERIFY(writeAll(file, profile(16 * 1024, "Jump")));
@@ -468,7 +521,6 @@ private slots:
             QCOMPARE(input.value(QStringLiteral("B%1").arg(n)), QString::number(n));
         }
         QCOMPARE(input.value(F), QStringLiteral("Jump"));
-#endif
     }
 
     // Another program rewrites the file in place (cut, then written piece by piece) while we save:
@@ -486,13 +538,16 @@ private slots:
 
     void inPlaceWriterDuringASave_fileNeverCut()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("needs the helper programs");
-#else
         QFETCH(bool, pause);
         QFETCH(int, rounds);
+#if defined(Q_OS_LINUX)
         if (pause && readAll(QStringLiteral("/proc/sys/fs/leases-enable")).trimmed() != "1")
             QSKIP("without file leases a writer that stands still cannot be told");
+#elif !defined(Q_OS_WIN)
+        // Windows tells it by the sharing of the writer's open file.
+        if (pause)
+            QSKIP("a writer that stands still is told by a file lease, which only Linux offers");
+#endif
         const QString program = childProgramPath(QStringLiteral("helper_overwrite"));
         const QString file = path(QStringLiteral("raced.ini"));
         const QString theirs = path(QStringLiteral("theirs.ini"));
@@ -528,11 +583,11 @@ private slots:
             if (!saved)
                 QCOMPARE(now, written);
         }
-#endif
     }
 
     // What makes the file the same file to its owner and to other programs survives a save: its
-    // mode (read-only, set-id bits), its owner and group, its other names, its extended attributes.
+    // mode (read-only, set-id bits), its owner and group, its other names, its extended attributes,
+    // and on Windows its hidden and system attributes.
     void save_keepsWhatTheFileIs_data()
     {
         QTest::addColumn<QString>("setup");
@@ -542,13 +597,11 @@ private slots:
         QTest::newRow("another user's file") << "owner" << false;
         QTest::newRow("second name") << "hard link" << true;
         QTest::newRow("extended attributes") << "attributes" << false;
+        QTest::newRow("hidden and system") << "hidden system" << false;
     }
 
     void save_keepsWhatTheFileIs()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("no Unix file metadata");
-#else
         QFETCH(QString, setup);
         QFETCH(bool, sameInode);
         QTemporaryDir dir;
@@ -556,6 +609,21 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("user.ini"));
         const QString second = dir.filePath(QStringLiteral("linked.ini"));
         QVERIFY(writeAll(file, "[Engine.Input]\r\nF=Jump\r\n"));
+#ifdef Q_OS_WIN
+        const std::wstring name = native(file).toStdWString();
+        constexpr DWORD hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        if (setup.startsWith(QLatin1String("mode")))
+            QSKIP("Windows has no mode bits; its read-only attribute makes a save fail instead "
+                  "(readOnly_returnsFalseAndKeepsFile)");
+        else if (setup == QLatin1String("owner"))
+            QSKIP("giving a file to another user needs a second account and an administrator on Windows");
+        else if (setup == QLatin1String("hard link"))
+            QVERIFY(hardLink(file, second));
+        else if (setup == QLatin1String("attributes"))
+            QSKIP("user extended attributes (setxattr) are Linux's");
+        else if (setup == QLatin1String("hidden system"))
+            QVERIFY(::SetFileAttributesW(name.c_str(), ::GetFileAttributesW(name.c_str()) | hiddenSystem));
+#else
         const QByteArray name = QFile::encodeName(file);
         if (setup.startsWith(QLatin1String("mode"))) {
             if (::geteuid() != 0)
@@ -576,18 +644,30 @@ private slots:
 #else
             QSKIP("extended attributes are tested on Linux");
 #endif
+        } else if (setup == QLatin1String("hidden system")) {
+            QSKIP("hidden and system are attributes of Windows' file systems");
         }
         const struct stat before = statOf(file);
+#endif
+        const std::optional<LinkedFile> linkedBefore = linkedFile(file);
+        QVERIFY(linkedBefore);
 
         QVERIFY(WriteIniValue(Input, F, QStringLiteral("Fire"), file));
 
         QCOMPARE(readAll(file), QByteArray("[Engine.Input]\r\nF=Fire\r\n"));
+        const std::optional<LinkedFile> linkedAfter = linkedFile(file);
+        QVERIFY(linkedAfter);
+        QCOMPARE(linkedAfter->links, linkedBefore->links);
+        QCOMPARE(linkedAfter->identity == linkedBefore->identity, sameInode);
+#ifdef Q_OS_WIN
+        if (setup == QLatin1String("hidden system"))
+            QCOMPARE(quint32(::GetFileAttributesW(name.c_str()) & hiddenSystem), quint32(hiddenSystem));
+#else
         const struct stat after = statOf(file);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_uid, before.st_uid);
         QCOMPARE(after.st_gid, before.st_gid);
-        QCOMPARE(after.st_nlink, before.st_nlink);
-        QCOMPARE(after.st_ino == before.st_ino, sameInode);
+#endif
         if (setup == QLatin1String("hard link"))
             QCOMPARE(readAll(second), QByteArray("[Engine.Input]\r\nF=Fire\r\n"));
 #ifdef Q_OS_LINUX
@@ -599,7 +679,6 @@ private slots:
 #endif
         QCOMPARE(otherFiles(dir.path(), QStringLiteral("user.ini")),
             sameInode ? QStringList { QStringLiteral("linked.ini") } : QStringList());
-#endif
     }
 
     // The player runs Bindex as themselves: a game folder they may not write, but a user.ini they
@@ -619,7 +698,8 @@ private slots:
     void asAnotherUser()
     {
 #ifndef Q_OS_UNIX
-        QSKIP("needs Unix users");
+        QSKIP("needs a second user account to run the child process as, which this Windows has "
+              "not");
 #else
         QFETCH(bool, ownDirectory);
         QFETCH(bool, ownFile);
@@ -689,7 +769,8 @@ private slots:
     void fileSizeLimit_saveFailsAndProgramGoesOn()
     {
 #ifndef Q_OS_UNIX
-        QSKIP("needs a file-size limit");
+        QSKIP("needs a limit on the size of the files a process writes (RLIMIT_FSIZE), which "
+              "Windows does not have");
 #else
         QFETCH(bool, inPlace);
         QFETCH(int, room);
@@ -719,9 +800,6 @@ private slots:
     // are surely no save's that is still running; files of other programs are never touched.
     void staleTemporaryFiles_onlyOursOlderThanAMinuteGo()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("sets file times through utimes");
-#else
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("user.ini"));
@@ -737,17 +815,18 @@ private slots:
             { QStringLiteral(".System.ini.bindex-00000000.tmp"), true, false },
             { QStringLiteral(".user.ini.bindex-z8y7x6w5.tmp"), false, true },
             { QStringLiteral("user.ini.Ab12Cd"), true, true },
-            { QStringLiteral(".user.ini.bindex-K3X9Q0AB.tmp"), true, true },
+            // Not a letter case of another name here: on Windows that would be the same file.
+            { QStringLiteral(".user.ini.bindex-M4N5P6Q7.tmp"), true, true },
             { QStringLiteral(".user.ini.bindex-k3x9q0a.tmp"), true, true },
             { QStringLiteral("notes.bindex-k3x9q0ab.tmp"), true, true },
         };
         for (const Leftover &leftover : leftovers) {
             QVERIFY(writeAll(dir.filePath(leftover.name), "left"));
             if (leftover.old) {
-                const timeval twoMinutesAgo[2]
-                    = { { ::time(nullptr) - 120, 0 }, { ::time(nullptr) - 120, 0 } };
-                QCOMPARE(
-                    ::utimes(QFile::encodeName(dir.filePath(leftover.name)).constData(), twoMinutesAgo), 0);
+                QFile file(dir.filePath(leftover.name));
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(
+                    QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime));
             }
         }
         QVERIFY(WriteIniValue(Input, F, QStringLiteral("Fire"), file));
@@ -760,7 +839,6 @@ private slots:
         QStringList left = otherFiles(dir.path(), QStringLiteral("user.ini"));
         left.sort();
         QCOMPARE(left, staying);
-#endif
     }
 
     // A file far beyond any profile (sparse here, so it costs no disk) is not read into memory:
