@@ -205,12 +205,18 @@ private slots:
     {
         QFETCH(int, length);
         QFETCH(bool, stored);
-        // Directories of "é" below the temporary one, as deep as needed to give the length.
+        // Directories of "é" below the temporary one, as deep as needed to give the length. The
+        // temporary path's length is the system's; one character left over would go to a separator
+        // and leave an empty name, so the first name takes such a character, and a name that would
+        // leave one leaves two.
         const QString tail = QDir::separator() + QStringLiteral("user.ini");
         QString directory = native(m_dir.filePath(QStringLiteral("long")));
+        if (length - tail.size() - directory.size() == 1)
+            directory += QChar(0xE9);
         while (directory.size() + tail.size() < length) {
             const qsizetype missing = length - tail.size() - directory.size() - 1;
-            directory += QDir::separator() + QString(std::min<qsizetype>(missing, 100), QChar(0xE9));
+            const qsizetype name = std::min<qsizetype>(missing, 100) - (missing == 101 ? 1 : 0);
+            directory += QDir::separator() + QString(name, QChar(0xE9));
         }
         QCOMPARE(directory.size() + tail.size(), length);
         QVERIFY(QDir().mkpath(directory));
