@@ -7,7 +7,14 @@ namespace bindex {
 
 namespace {
 
-enum class Base { Home, WinePrefix, ProgramFiles, ProgramFilesX86 };
+enum class Base {
+    Home,
+    WinePrefix,
+    ProgramFiles,
+    ProgramFilesX86,
+    ProgramFilesInVirtualStore,
+    ProgramFilesX86InVirtualStore,
+};
 
 struct GameFolderRow
 {
@@ -16,20 +23,35 @@ struct GameFolderRow
 };
 
 // The game's Linux port first; then the Windows game under Wine, in the prefix the player chose
-// before the default one; then the Windows program folders.
+// before the default one; then the Windows program folders, the player's own copies of their files
+// first: the game reads its user.ini from there once Windows has kept one for the player.
 // clang-format off
 constexpr GameFolderRow GameFolderRows[] = {
-    {Base::Home,            ".armyops/System"},
-    {Base::WinePrefix,      "drive_c/Program Files/America's Army/System"},
-    {Base::WinePrefix,      "drive_c/Program Files (x86)/America's Army/System"},
-    {Base::Home,            ".wine/drive_c/Program Files/America's Army/System"},
-    {Base::Home,            ".wine/drive_c/Program Files (x86)/America's Army/System"},
-    {Base::ProgramFiles,    "America's Army/System"},
-    {Base::ProgramFilesX86, "America's Army/System"},
+    {Base::Home,                          ".armyops/System"},
+    {Base::WinePrefix,                    "drive_c/Program Files/America's Army/System"},
+    {Base::WinePrefix,                    "drive_c/Program Files (x86)/America's Army/System"},
+    {Base::Home,                          ".wine/drive_c/Program Files/America's Army/System"},
+    {Base::Home,                          ".wine/drive_c/Program Files (x86)/America's Army/System"},
+    {Base::ProgramFilesInVirtualStore,    "America's Army/System"},
+    {Base::ProgramFilesX86InVirtualStore, "America's Army/System"},
+    {Base::ProgramFiles,                  "America's Army/System"},
+    {Base::ProgramFilesX86,               "America's Army/System"},
 };
 // clang-format on
 
-const QString &BaseOf(const GameFolderBases &bases, Base base)
+// The VirtualStore's copy of `folder`: the folder's path without its drive, below the store. A
+// folder that is not on a drive letter (a share) has none.
+QString InVirtualStore(const QString &virtualStore, const QString &folder)
+{
+    const QString path = QDir::fromNativeSeparators(folder);
+    const bool onDrive = path.size() >= 3 && path[0].isLetter() && path[1] == QLatin1Char(':')
+        && path[2] == QLatin1Char('/');
+    if (virtualStore.isEmpty() || !onDrive)
+        return QString();
+    return QDir::fromNativeSeparators(virtualStore) + path.mid(2);
+}
+
+QString BaseOf(const GameFolderBases &bases, Base base)
 {
     switch (base) {
     case Base::Home:
@@ -40,6 +62,10 @@ const QString &BaseOf(const GameFolderBases &bases, Base base)
         return bases.programFiles;
     case Base::ProgramFilesX86:
         return bases.programFilesX86;
+    case Base::ProgramFilesInVirtualStore:
+        return InVirtualStore(bases.virtualStore, bases.programFiles);
+    case Base::ProgramFilesX86InVirtualStore:
+        return InVirtualStore(bases.virtualStore, bases.programFilesX86);
     }
     Q_UNREACHABLE();
 }
@@ -52,6 +78,9 @@ GameFolderBases GameFolderBasesOfThisSystem()
 #ifdef Q_OS_WIN
     bases.programFiles = qEnvironmentVariable("ProgramFiles");
     bases.programFilesX86 = qEnvironmentVariable("ProgramFiles(x86)");
+    const QString localAppData = qEnvironmentVariable("LOCALAPPDATA");
+    if (!localAppData.isEmpty())
+        bases.virtualStore = localAppData + QStringLiteral("\\VirtualStore");
 #else
     bases.home = QDir::homePath();
     bases.winePrefix = qEnvironmentVariable("WINEPREFIX");
@@ -63,7 +92,7 @@ QStringList GameFolderCandidates(const GameFolderBases &bases)
 {
     QStringList candidates;
     for (const GameFolderRow &row : GameFolderRows) {
-        const QString &base = BaseOf(bases, row.base);
+        const QString base = BaseOf(bases, row.base);
         if (base.isEmpty())
             continue;
         candidates.append(QDir::toNativeSeparators(QDir::cleanPath(

@@ -16,10 +16,15 @@ struct GameFolderBases
     QString winePrefix; // $WINEPREFIX
     QString programFiles; // %ProgramFiles%
     QString programFilesX86; // %ProgramFiles(x86)%
+    // %LOCALAPPDATA%\VirtualStore. Where a program without the right to write into a program
+    // folder (the game, run by a player) writes there all the same, Windows keeps the player's
+    // copy of the file here, below the folder's path without its drive, and gives the program that
+    // copy from then on: <virtualStore>\Program Files (x86)\America's Army\System\user.ini.
+    QString virtualStore;
 };
 
-// This system's bases: on Windows the two program folders, elsewhere the home directory and
-// $WINEPREFIX.
+// This system's bases: on Windows the two program folders and the player's VirtualStore,
+// elsewhere the home directory and $WINEPREFIX.
 GameFolderBases GameFolderBasesOfThisSystem();
 
 // Every candidate of the table with a base, in the order they are tried, in native form.

@@ -5,7 +5,41 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include "core/FileHandle.h"
+
+#include <windows.h>
+#endif
+
 namespace bindex {
+
+namespace {
+
+// Whether this process may make a new file in `directory`, as the system decides it. On Unix the
+// mode does (QFileInfo asks access(2)). On Windows the access list does, which QFileInfo does not
+// read: it takes a folder for read-only by the read-only attribute, which the system ignores on
+// folders, and for writable when the access list refuses new files (as Program Files does for a
+// player). There the folder is opened for the right to add a file, the same check the system makes
+// when a file is created in it.
+bool TakesNewFiles(const QString &directory)
+{
+    const QFileInfo info(directory);
+    if (!info.isDir())
+        return false;
+#ifdef Q_OS_WIN
+    const HANDLE folder = ::CreateFileW(Win32Path(directory).c_str(), FILE_ADD_FILE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(folder);
+    return true;
+#else
+    return info.isWritable() && info.isExecutable();
+#endif
+}
+
+} // namespace
 
 QString UserIniPath;
 
@@ -36,10 +70,9 @@ QString ChooseSettingsFile(
     bool besideExecutable, const QString &applicationDirectory, const QString &perUserDirectory)
 {
     if (besideExecutable) {
-        // A new file needs a directory that may be written and searched; an existing one is
-        // replaced through a temporary file beside it, which needs the same.
-        const QFileInfo directory(applicationDirectory);
-        if (directory.isDir() && directory.isWritable() && directory.isExecutable())
+        // A new file needs a directory that takes new files; an existing one is replaced through a
+        // temporary file beside it, which needs the same.
+        if (TakesNewFiles(applicationDirectory))
             return SettingsFilePath(applicationDirectory);
     }
     // No per-user place at all: no settings file either, rather than one at the root.

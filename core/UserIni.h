@@ -34,7 +34,9 @@ QString SettingsFilePath(const QString &directory);
 // tree, a portable copy) it is beside the executable as long as that directory can be written;
 // otherwise, and always without `besideExecutable` (an installed package), it is in
 // `perUserDirectory`, which need not exist yet ("" when that is "" too). Whether a directory can be written
-// is the system's own access check, so for root every directory on a writable file system can.
+// is the system's own access check: the mode on Unix, so that for root every directory on a
+// writable file system can; the access list on Windows, so that a program folder under Program
+// Files, which a player's programs may not change without being raised to administrator, cannot.
 QString ChooseSettingsFile(
     bool besideExecutable, const QString &applicationDirectory, const QString &perUserDirectory);
 

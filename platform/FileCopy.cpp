@@ -1,74 +1,50 @@
 #include "platform/FileCopy.h"
 
+#include "core/FileHandle.h"
 #include "core/FileLimits.h"
 #include "core/FileLock.h"
 #include "core/ReplaceFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace bindex {
 
 namespace {
 
-// The source, opened without waiting: opening a pipe plainly blocks until someone writes to it.
+// The source, opened without waiting (opening a pipe plainly blocks until someone writes to it) and
+// judged by what was opened, not by a lookup of its name: on Windows a name also reaches devices
+// ("NUL") and pipes (\\.\pipe\...), which the lookup need not tell from files, and a read of a
+// pipe that nobody writes to never returns.
 class Source
 {
 public:
     explicit Source(const QString &path)
+        : m_file(path, FileHandle::Mode::Read)
     {
-#ifdef Q_OS_UNIX
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxFileSize
-            || !m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return;
-        }
-#else
-        m_file.setFileName(path);
-        if (!QFileInfo(path).isFile() || QFileInfo(path).size() > MaxFileSize
-            || !m_file.open(QIODevice::ReadOnly))
-            return;
-#endif
-        m_open = true;
+        const std::optional<FileStatus> status = m_file.isOpen() ? m_file.status() : std::nullopt;
+        m_open = status && status->regular && status->size <= MaxFileSize;
     }
 
-    bool isOpen() const
-    {
-        return m_open;
-    }
+    bool isOpen() const { return m_open; }
 
     bool copyTo(const ByteSink &sink)
     {
-        if (!m_file.seek(0))
-            return false;
         char buffer[64 * 1024];
-        qint64 total = 0;
-        for (;;) {
-            const qint64 got = m_file.read(buffer, sizeof buffer);
+        for (qint64 offset = 0;;) {
+            const qint64 got = m_file.readAt(buffer, sizeof buffer, offset);
             if (got < 0)
                 return false;
             if (got == 0)
                 return true;
             // A file that grows while it is copied is still held to the limit.
-            total += got;
-            if (total > MaxFileSize || !sink(buffer, got))
+            offset += got;
+            if (offset > MaxFileSize || !sink(buffer, got))
                 return false;
         }
     }
 
 private:
-    QFile m_file;
+    FileHandle m_file;
     bool m_open = false;
 };
 

@@ -1,3 +1,5 @@
+#include "FileLinks.h"
+#include "SpecialFiles.h"
 #include "TestFiles.h"
 #include "core/FileLimits.h"
 #include "core/Restore.h"
@@ -9,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <string>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -157,13 +163,13 @@ private slots:
         QCOMPARE(CheckBackup(path(QStringLiteral("missing.bindex"))), BackupCheck::Unreadable);
         QVERIFY(QDir().mkpath(path(QStringLiteral("folder.bindex"))));
         QCOMPARE(CheckBackup(path(QStringLiteral("folder.bindex"))), BackupCheck::Unreadable);
-#ifdef Q_OS_UNIX
-        const QString pipe = path(QStringLiteral("pipe.bindex"));
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        QCOMPARE(CheckBackup(pipe), BackupCheck::Unreadable);
-        QVERIFY(
-            !RestoreUserIni(pipe, path(QStringLiteral("user.ini")), path(QStringLiteral("safety.bindex"))));
-#endif
+        const NamedPipe pipe(path(QStringLiteral("pipe.bindex")));
+        QVERIFY(pipe.made());
+        QCOMPARE(CheckBackup(pipe.path()), BackupCheck::Unreadable);
+        QVERIFY(!RestoreUserIni(
+            pipe.path(), path(QStringLiteral("user.ini")), path(QStringLiteral("safety.bindex"))));
+        QCOMPARE(CheckBackup(readableDevice()), BackupCheck::Unreadable);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("user.ini"))));
     }
 
     void restore_replacesByteForByteAndKeepsTheOldFile()
@@ -223,32 +229,50 @@ private slots:
     }
 
     // user.ini stays the same file: its other names see the restored bytes, a link to it stays a
-    // link, and its mode is kept.
+    // link, and its mode is kept (on Windows, its attributes). Windows makes symbolic links only
+    // for an administrator or in developer mode; the compatibility layer (wine) reports one made
+    // and makes none. Where none can be made, the restore goes to user.ini by its own name.
     void restore_keepsLinksAndMode()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("needs Unix links and modes");
-#else
         QVERIFY(QDir().mkpath(path(QStringLiteral("game"))));
         const QString real = path(QStringLiteral("game/user.ini"));
-        const QString hardLink = path(QStringLiteral("game/user-copy.ini"));
+        const QString hardLinkName = path(QStringLiteral("game/user-copy.ini"));
         const QString symLink = path(QStringLiteral("user.ini"));
         QVERIFY(writeAll(real, Current));
+#ifdef Q_OS_WIN
+        const std::wstring realName = QDir::toNativeSeparators(real).toStdWString();
+        constexpr DWORD attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+        QVERIFY(::SetFileAttributesW(realName.c_str(), attributes));
+#else
         QVERIFY(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(hardLink).constData()), 0);
-        QVERIFY(QFile::link(real, symLink));
+#endif
+        QVERIFY(hardLink(real, hardLinkName));
+        const bool linked = makeSymbolicLink(real, symLink);
+#ifdef Q_OS_UNIX
+        QVERIFY(linked);
+#endif
         const QString backup = path(QStringLiteral("mybinds.bindex"));
         QVERIFY(writeAll(backup, Backup));
 
-        QVERIFY(RestoreUserIni(backup, symLink, path(QStringLiteral("safety.bindex"))));
-        QVERIFY(QFileInfo(symLink).isSymLink());
+        QVERIFY(RestoreUserIni(backup, linked ? symLink : real, path(QStringLiteral("safety.bindex"))));
+        if (linked)
+            QVERIFY(QFileInfo(symLink).isSymLink());
         QCOMPARE(readAll(real), Backup);
-        QCOMPARE(readAll(hardLink), Backup);
+        QCOMPARE(readAll(hardLinkName), Backup);
         QCOMPARE(readAll(path(QStringLiteral("safety.bindex"))), Current);
+        const std::optional<LinkedFile> realFile = linkedFile(real);
+        QVERIFY(realFile);
+        QCOMPARE(realFile->links, quint64(2));
+#ifdef Q_OS_WIN
+        QCOMPARE(::GetFileAttributesW(realName.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+            DWORD(FILE_ATTRIBUTE_HIDDEN));
+#else
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0600));
 #endif
+        if (!linked)
+            QSKIP("no symbolic link can be made here; the rest held for user.ini by its own name");
     }
 
     void restoreAvailable_needsOnlyTheDirectory()

@@ -1,3 +1,5 @@
+#include "FileLinks.h"
+#include "ReadOnlyFolder.h"
 #include "TestFiles.h"
 #include "core/UserIni.h"
 
@@ -7,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -107,7 +111,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("beside, writable directory") << true << "writable"
                                                     << "beside";
-        // The system's access check lets root write into a read-only directory.
+        // The system's access check lets root write into a read-only directory; on Windows a
+        // folder's access list that refuses new files holds for administrators too.
         QTest::newRow("beside, read-only directory")
             << true << "read-only" << (RunningAsRoot() ? "beside" : "per-user");
         QTest::newRow("beside, directory gone") << true << "missing"
@@ -131,12 +136,20 @@ private slots:
             QVERIFY(writeAll(application, "x"));
         else if (applicationDirectory != QLatin1String("missing"))
             QVERIFY(QDir().mkpath(application));
-        if (applicationDirectory == QLatin1String("read-only"))
-            QVERIFY(QFile::setPermissions(application, QFile::ReadOwner | QFile::ExeOwner));
+        std::optional<ReadOnlyFolder> readOnly;
+        if (applicationDirectory == QLatin1String("read-only")) {
+            readOnly.emplace(application);
+            QVERIFY(readOnly->made());
+            // The layer (wine) keeps the access list as it was given, but does not enforce it: it
+            // turns the list into the folder's Unix mode (r-xr-xr-x), which root passes, opens the
+            // folder for adding files and makes a new file in it all the same.
+            if (besideExecutable && underCompatibilityLayer())
+                QSKIP("the compatibility layer does not enforce access lists");
+        }
         const QString perUser = root.filePath(QStringLiteral("config/Bindex"));
 
         const QString chosen = ChooseSettingsFile(besideExecutable, application, perUser);
-        QFile::setPermissions(application, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
         QCOMPARE(chosen, SettingsFilePath(expected == QLatin1String("beside") ? application : perUser));
         // Deciding creates nothing.
         QVERIFY(!QFileInfo::exists(perUser));

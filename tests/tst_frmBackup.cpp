@@ -252,7 +252,8 @@ private slots:
         }
 #ifndef Q_OS_UNIX
         if (fault == QLatin1String("full"))
-            QSKIP("needs a file-size limit");
+            QSKIP("Windows has no file-size limit for a process, and a small volume to fill takes an "
+                  "administrator to make");
 #endif
         const QString vanished = QDir::cleanPath(m_dir.filePath(QStringLiteral("usb")));
         QVERIFY(QDir().mkpath(vanished));

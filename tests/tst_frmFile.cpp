@@ -33,6 +33,37 @@ QList<frmFile *> openLocateDialogs()
     return open;
 }
 
+// Environment variables set (or, given a null value, unset) for as long as the object lives, in the
+// system's encoding for them, as it encodes file names.
+class ScopedVariables
+{
+public:
+    ScopedVariables(std::initializer_list<std::pair<const char *, QString>> values)
+    {
+        for (const auto &[name, value] : values) {
+            saved.append({ name, qgetenv(name) });
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, QFile::encodeName(value));
+        }
+    }
+    ~ScopedVariables()
+    {
+        for (const auto &[name, value] : saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    ScopedVariables(const ScopedVariables &) = delete;
+    ScopedVariables &operator=(const ScopedVariables &) = delete;
+
+private:
+    QList<std::pair<const char *, QByteArray>> saved;
+};
+
 } // namespace
 
 class tst_frmFile : public QObject
@@ -59,10 +90,12 @@ class tst_frmFile : public QObject
         return m_dialog;
     }
 
+    // The directory is opened as the program opens one, so that the drive list shows its drive
+    // (on Windows the temporary directory's drive need not be the current directory's).
     frmFile *openAt(const QString &directory)
     {
         frmFile *dialog = open();
-        if (!dialog->dir1->setPath(directory))
+        if (!dialog->openDirectory(directory))
             qWarning("cannot open %s", qPrintable(directory));
         return dialog;
     }
@@ -172,12 +205,18 @@ private slots:
     {
         QFETCH(int, length);
         QFETCH(bool, stored);
-        // Directories of "é" below the temporary one, as deep as needed to give the length.
+        // Directories of "é" below the temporary one, as deep as needed to give the length. The
+        // temporary path's length is the system's; one character left over would go to a separator
+        // and leave an empty name, so the first name takes such a character, and a name that would
+        // leave one leaves two.
         const QString tail = QDir::separator() + QStringLiteral("user.ini");
         QString directory = native(m_dir.filePath(QStringLiteral("long")));
+        if (length - tail.size() - directory.size() == 1)
+            directory += QChar(0xE9);
         while (directory.size() + tail.size() < length) {
             const qsizetype missing = length - tail.size() - directory.size() - 1;
-            directory += QDir::separator() + QString(std::min<qsizetype>(missing, 100), QChar(0xE9));
+            const qsizetype name = std::min<qsizetype>(missing, 100) - (missing == 101 ? 1 : 0);
+            directory += QDir::separator() + QString(name, QChar(0xE9));
         }
         QCOMPARE(directory.size() + tail.size(), length);
         QVERIFY(QDir().mkpath(directory));
@@ -306,13 +345,32 @@ private slots:
         qputenv("BINDEX_CONFIG_DIR", savedConfigDir);
     }
 
-    // Directories are made below a fake home directory ("~") and a fake Wine prefix ("prefix");
+    // Directories are made below stand-ins for the places the system names: on Linux a home
+    // directory ("~") and a Wine prefix ("prefix"), which may be unset; on Windows the program
+    // folders ("pf" and "pf86", %ProgramFiles(x86)% unset on 32-bit Windows) and the player's
+    // VirtualStore, where "store:pf" stands for the copy of "pf" (its path without the drive).
     // "" as the expected folder means none is found: a beep, and the lists stay where they were.
     void gameFolder_data()
     {
         QTest::addColumn<QStringList>("directories");
-        QTest::addColumn<bool>("winePrefixSet");
+        QTest::addColumn<bool>("optionalBaseSet");
         QTest::addColumn<QString>("expected");
+#ifdef Q_OS_WIN
+        const QString game = QStringLiteral("/America's Army/System");
+        QTest::newRow("Program Files") << QStringList { "pf" + game } << true << "pf" + game;
+        QTest::newRow("Program Files before Program Files (x86)")
+            << QStringList { "pf86" + game, "pf" + game } << true << "pf" + game;
+        QTest::newRow("Program Files (x86)")
+            << QStringList { "pf/America's Army", "pf86" + game } << true << "pf86" + game;
+        QTest::newRow("VirtualStore copy before the program folder")
+            << QStringList { "pf" + game, "store:pf" + game } << true << "store:pf" + game;
+        QTest::newRow("VirtualStore copy of Program Files (x86) before Program Files")
+            << QStringList { "pf" + game, "pf86" + game, "store:pf86" + game } << true << "store:pf86" + game;
+        QTest::newRow("32-bit Windows: no Program Files (x86)")
+            << QStringList { "pf86" + game, "store:pf86" + game } << false << "";
+        QTest::newRow("game folder not installed")
+            << QStringList { "pf/America's Army", "store:pf" } << true << "";
+#else
         const QString wineGame = QStringLiteral("drive_c/Program Files/America's Army/System");
         const QString wineGame64 = QStringLiteral("drive_c/Program Files (x86)/America's Army/System");
         QTest::newRow("Linux port before Wine")
@@ -327,38 +385,50 @@ private slots:
             << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame } << false << "~/.wine/" + wineGame;
         QTest::newRow("game folder not installed")
             << QStringList { "~/.armyops", "~/.wine/drive_c/Program Files" } << true << "";
+#endif
     }
     void gameFolder()
     {
-#ifdef Q_OS_WIN
-        QSKIP("the Windows program folders come from the system, not from a home directory");
-#endif
         QFETCH(QStringList, directories);
-        QFETCH(bool, winePrefixSet);
+        QFETCH(bool, optionalBaseSet);
         QFETCH(QString, expected);
         QTemporaryDir fake;
         QVERIFY(fake.isValid());
+#ifdef Q_OS_WIN
+        const QString programFiles = QDir::cleanPath(fake.filePath(QStringLiteral("Program Files")));
+        const QString programFilesX86 = QDir::cleanPath(fake.filePath(QStringLiteral("Program Files (x86)")));
+        const QString localAppData = QDir::cleanPath(fake.filePath(QStringLiteral("AppData/Local")));
+        auto place = [&](QString path) {
+            QString store;
+            if (path.startsWith(QLatin1String("store:"))) {
+                path.remove(0, 6);
+                store = localAppData + QStringLiteral("/VirtualStore");
+            }
+            const qsizetype base = path.indexOf(QLatin1Char('/'));
+            const QString name = path.left(base < 0 ? path.size() : base);
+            QString folder = name == QLatin1String("pf") ? programFiles : programFilesX86;
+            if (!store.isEmpty())
+                folder = store + folder.mid(2); // without the drive
+            return QDir::cleanPath(folder + (base < 0 ? QString() : path.mid(base)));
+        };
+        const ScopedVariables variables { { "ProgramFiles", native(programFiles) },
+            { "ProgramFiles(x86)", optionalBaseSet ? native(programFilesX86) : QString() },
+            { "LOCALAPPDATA",
+                native(localAppData) } };
+#else
         auto place = [&fake](QString path) {
             return QDir::cleanPath(fake.filePath(path.replace(QLatin1Char('~'), QLatin1String("home"))));
         };
+        QVERIFY(QDir().mkpath(place(QStringLiteral("~"))));
+        const ScopedVariables variables { { "HOME", place(QStringLiteral("~")) },
+            { "WINEPREFIX", optionalBaseSet ? place(QStringLiteral("prefix")) : QString() } };
+#endif
         for (const QString &directory : directories)
             QVERIFY(QDir().mkpath(place(directory)));
-        QVERIFY(QDir().mkpath(place(QStringLiteral("~"))));
-        const QByteArray home = qgetenv("HOME"), winePrefix = qgetenv("WINEPREFIX");
-        qputenv("HOME", QFile::encodeName(place(QStringLiteral("~"))));
-        if (winePrefixSet)
-            qputenv("WINEPREFIX", QFile::encodeName(place(QStringLiteral("prefix"))));
-        else
-            qunsetenv("WINEPREFIX");
 
         frmFile *dialog = openAt(emptyDir());
         DesktopRecorder desktop;
         QTest::mouseClick(dialog->cmdGameFolder, Qt::LeftButton);
-        qputenv("HOME", home);
-        if (winePrefix.isNull())
-            qunsetenv("WINEPREFIX");
-        else
-            qputenv("WINEPREFIX", winePrefix);
 
         QCOMPARE(dialog->dir1->path(), native(expected.isEmpty() ? emptyDir() : place(expected)));
         QCOMPARE(desktop.beeps, expected.isEmpty() ? 1 : 0);

@@ -227,11 +227,19 @@ private slots:
     }
 
     // A directory name may hold what reads as markup; the status line still shows the path as stored.
+    // Windows allows no "<", ">" or "/" in a name, but an entity is allowed, and is enough for a
+    // label that guesses the text's format to take it for rich text and show "<3" and "&".
     void statusLine_showsPathWithMarkupAsStored()
     {
-        const QString folder = QDir(dir->path()).filePath(QStringLiteral("<b>Tom</b> &lt;3"));
+#ifdef Q_OS_WIN
+        const QString name = QStringLiteral("Tom &lt;3 &amp; co");
+#else
+        const QString name = QStringLiteral("<b>Tom</b> &lt;3");
+#endif
+        const QString folder = QDir(dir->path()).filePath(name);
         QVERIFY(QDir().mkpath(folder));
         userIni = native(QDir(folder).filePath(QStringLiteral("user.ini")));
+        QVERIFY(Qt::mightBeRichText(LocatedText + userIni));
         locate("[Engine.Input]\n");
         QVERIFY(showWindow());
         QLabel *status = window->lblError;

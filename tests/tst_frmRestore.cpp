@@ -1,5 +1,7 @@
 #include "FileFaults.h"
+#include "FileLinks.h"
 #include "ModalDialog.h"
+#include "ReadOnlyFolder.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 #include "ui/frmRestore.h"
@@ -353,6 +355,7 @@ private slots:
         QByteArray backup = Backup;
         QByteArray current = Current;
         std::unique_ptr<SmallFileSystem> small;
+        std::optional<ReadOnlyFolder> readOnly;
         if (fault == QLatin1String("readOnly")) {
             backups = m_dir.filePath(QStringLiteral("readonly"));
             small = std::make_unique<SmallFileSystem>(backups);
@@ -360,11 +363,21 @@ private slots:
             if (!small->mounted() && ::geteuid() == 0)
                 QSKIP("root without permission to mount: nothing is read-only here");
 #endif
+            // The layer (wine) keeps a folder's access list but does not enforce it: it turns the
+            // list into the folder's Unix mode (r-xr-xr-x), which root passes, and a new file is
+            // made in a folder whose list refuses new files all the same.
+            if (underCompatibilityLayer())
+                QSKIP("the compatibility layer does not enforce access lists");
         }
         if (fault == QLatin1String("safetyFull"))
             current = Current + QByteArray(200 * 1024, 'c');
         if (fault == QLatin1String("userIniFull") || fault == QLatin1String("smallFull"))
             backup = Backup + QByteArray(200 * 1024, 'b');
+#ifndef Q_OS_UNIX
+        if (fault.endsWith(QLatin1String("Full")))
+            QSKIP("Windows has no file-size limit for a process, and a small volume to fill takes an "
+                  "administrator to make");
+#endif
         if (fault == QLatin1String("smallFull")) {
             // user.ini on a small medium that is full; the safety copy goes elsewhere.
             const QString game = gameDir();
@@ -373,19 +386,17 @@ private slots:
             if (!small->mounted())
                 QSKIP("no permission to mount a small file system here");
         }
-#ifndef Q_OS_UNIX
-        if (fault.endsWith(QLatin1String("Full")))
-            QSKIP("needs a file-size limit or a small file system");
-#endif
         QVERIFY(writeAll(userIni(), current));
         QVERIFY(writeAll(backups + QStringLiteral("/mybinds.bindex"), backup));
         if (fault == QLatin1String("smallFull"))
             small->fill();
         if (fault == QLatin1String("readOnly")) {
-            if (small->mounted())
+            if (small->mounted()) {
                 QVERIFY(small->makeReadOnly());
-            else
-                QVERIFY(QFile::setPermissions(backups, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            } else {
+                readOnly.emplace(backups);
+                QVERIFY(readOnly->made());
+            }
         }
         const QStringList gameBefore = entries(gameDir());
 
@@ -418,9 +429,6 @@ private slots:
         QCOMPARE(made.size(), safetyCopyStays ? 1 : 0);
         if (safetyCopyStays)
             QCOMPARE(readAll(backups + QLatin1Char('/') + made.first()), current);
-        if (fault == QLatin1String("readOnly") && !small->mounted())
-            QFile::setPermissions(
-                backups, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void screenshot()

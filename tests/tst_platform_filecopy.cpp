@@ -1,3 +1,5 @@
+#include "FileLinks.h"
+#include "SpecialFiles.h"
 #include "TestFiles.h"
 #include "core/FileLimits.h"
 #include "platform/FileCopy.h"
@@ -7,7 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <string>
+#else
 #include <csignal>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -124,7 +132,8 @@ private slots:
     void copy_ontoFullMediumLeavesOlderTarget()
     {
 #ifndef Q_OS_UNIX
-        QSKIP("needs a file-size limit");
+        QSKIP("Windows has no file-size limit for a process, and a small volume to fill takes an "
+              "administrator to make");
 #else
         QFETCH(QByteArray, bytes);
         QFETCH(int, room);
@@ -151,31 +160,35 @@ private slots:
 #endif
     }
     // A source that is no ordinary file, or far beyond any profile, fails at once: a pipe would
-    // block the copy for ever in its open, a device would never end, a huge file would fill memory
-    // or the medium.
+    // block the copy for ever in its open or its first read, a device would never end (or, as
+    // Windows' NUL, end at once and leave an empty copy), a huge file would fill memory or the medium.
     void copy_ofSourceThatIsNoProfileFailsAtOnce_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("named pipe") << "pipe";
+#ifdef Q_OS_WIN
+        QTest::newRow("device NUL") << "device";
+#else
         QTest::newRow("device without end") << "device";
+#endif
         QTest::newRow("beyond the size limit") << "huge";
     }
     void copy_ofSourceThatIsNoProfileFailsAtOnce()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("needs named pipes and devices");
-#else
         QFETCH(QString, kind);
         QString source = m_dir.filePath(QStringLiteral("user.ini"));
+        std::optional<NamedPipe> pipe;
         if (kind == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+            pipe.emplace(source);
+            QVERIFY(pipe->made());
+            source = pipe->path();
         } else if (kind == QLatin1String("device")) {
-            source = QStringLiteral("/dev/zero");
+            source = readableDevice();
         } else {
             QFile huge(source);
             QVERIFY(huge.open(QIODevice::WriteOnly));
             QVERIFY(huge.write("[Engine.Input]\r\n") > 0);
-            QVERIFY(huge.resize(MaxFileSize + 1)); // sparse: costs no disk
+            QVERIFY(huge.resize(MaxFileSize + 1)); // extended, not written: quick everywhere
         }
         const QString target = m_dir.filePath(QStringLiteral("mybinds.bindex"));
         const QByteArray older("[Engine.Input]\r\nF=Jump\r\n");
@@ -184,21 +197,60 @@ private slots:
         QVERIFY(!FileCopy(source, target));
         QCOMPARE(readAll(target), older);
         QCOMPARE(entries(m_dir.path()), before);
-#endif
     }
 
-    // A target that is already there stays the same file to its owner and to its other names.
+    // A target that is already there stays the same file to its owner and to its other names. On
+    // Windows it keeps the attributes a player or the game gave it; one with the read-only
+    // attribute is not written at all, as Windows itself writes none.
     void copy_keepsWhatTheTargetIs_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("sameInode");
+#ifdef Q_OS_WIN
+        QTest::newRow("hidden and system attributes") << "attributes" << false;
+        QTest::newRow("read-only attribute") << "read-only" << true;
+#else
         QTest::newRow("read-only, another user's") << "owner" << false;
+#endif
         QTest::newRow("second name") << "hard link" << true;
     }
     void copy_keepsWhatTheTargetIs()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("no Unix file metadata");
+#ifdef Q_OS_WIN
+        QFETCH(QString, setup);
+        QFETCH(bool, sameInode);
+        const QString source = m_dir.filePath(QStringLiteral("user.ini"));
+        const QString target = m_dir.filePath(QStringLiteral("mybinds.bindex"));
+        const QString linked = m_dir.filePath(QStringLiteral("linked"));
+        const std::wstring targetName = QDir::toNativeSeparators(target).toStdWString();
+        const QByteArray older("[Engine.Input]\r\nF=Jump\r\n");
+        QVERIFY(writeAll(source, awkwardBytes()));
+        QVERIFY(writeAll(target, older));
+        DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;
+        if (setup == QLatin1String("attributes"))
+            attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+        else if (setup == QLatin1String("read-only"))
+            attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE;
+        else
+            QVERIFY(hardLink(target, linked));
+        QVERIFY(::SetFileAttributesW(targetName.c_str(), attributes));
+        const std::optional<LinkedFile> before = linkedFile(target);
+        QVERIFY(before);
+
+        const bool readOnly = setup == QLatin1String("read-only");
+        QCOMPARE(FileCopy(source, target), !readOnly);
+        QCOMPARE(readAll(target), readOnly ? older : awkwardBytes());
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+        QCOMPARE(::GetFileAttributesW(targetName.c_str()) & kept, attributes & kept);
+        const std::optional<LinkedFile> after = linkedFile(target);
+        QVERIFY(after);
+        QCOMPARE(after->links, before->links);
+        if (sameInode)
+            QCOMPARE(after->identity, before->identity);
+        if (setup == QLatin1String("hard link"))
+            QCOMPARE(readAll(linked), awkwardBytes());
+        // The temporary directory must be able to remove it.
+        ::SetFileAttributesW(targetName.c_str(), FILE_ATTRIBUTE_NORMAL);
 #else
         QFETCH(QString, setup);
         QFETCH(bool, sameInode);

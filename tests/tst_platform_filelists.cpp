@@ -7,8 +7,10 @@
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QCommonStyle>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStorageInfo>
@@ -37,6 +39,16 @@ QStringList entryNames(const DirectoryList &list)
     for (int i = 0; i < list.count(); ++i)
         names << list.item(i)->text();
     return names;
+}
+
+// The height `style` gives a row of a list that holds a name and no picture.
+int textRowHeight(QStyle *style, const QFont &font)
+{
+    QListWidget list;
+    list.setStyle(style);
+    list.setFont(font);
+    list.addItem(QStringLiteral("System"));
+    return list.sizeHintForRow(0);
 }
 
 QListWidgetItem *entryNamed(const DirectoryList &list, const QString &name)
@@ -77,11 +89,27 @@ private slots:
     }
     void cleanup() { QDir::setCurrent(m_startDirectory); }
 
+#ifdef Q_OS_WIN
+    // The system gives each drive once, by its letter; a letter given again in the other case is the
+    // same drive, and the letters come in order.
+    void browsableDrives_listEachDriveLetterOnceInOrder()
+    {
+        const QList<DriveEntry> given = {
+            { QStringLiteral("D:\\"), QStringLiteral("Data"), "NTFS" },
+            { QStringLiteral("C:\\"), QString(), "NTFS" },
+            { QString(), QString(), QByteArray() },
+            { QStringLiteral("Z:\\"), QString(), QByteArray() },
+            { QStringLiteral("c:\\"), QString(), "NTFS" },
+            { QStringLiteral("A:\\"), QString(), QByteArray() },
+        };
+        const QStringList expected
+            = { QStringLiteral("A:/"), QStringLiteral("C:/"), QStringLiteral("D:/"), QStringLiteral("Z:/") };
+        QCOMPARE(roots(BrowsableDrives(given)), expected);
+        QCOMPARE(BrowsableDrives(given).at(2).name, QStringLiteral("Data"));
+    }
+#else
     void browsableDrives_leaveOutPseudoFileSystemsAndSortRootFirst()
     {
-#ifdef Q_OS_WIN
-        QSKIP("drive letters are listed as the system gives them");
-#endif
         const QList<DriveEntry> mounted = {
             { QStringLiteral("/home"), QString(), "ext4" },
             { QStringLiteral("/proc"), QString(), "proc" },
@@ -100,25 +128,45 @@ private slots:
             QStringLiteral("/media/data"), QStringLiteral("/run/media/me/USB"), QStringLiteral("/tmp") };
         QCOMPARE(roots(BrowsableDrives(mounted)), expected);
     }
+#endif
 
+    // On Windows the drives are letters, with a volume mounted in a folder of D:.
     void driveIndexForPath_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("drive");
+#ifdef Q_OS_WIN
+        QTest::newRow("drive root itself") << QStringLiteral("C:\\") << QStringLiteral("C:\\");
+        QTest::newRow("below a drive") << QStringLiteral("D:\\Games\\System") << QStringLiteral("D:\\");
+        QTest::newRow("letter in the other case") << QStringLiteral("c:\\games") << QStringLiteral("C:\\");
+        QTest::newRow("forward slashes") << QStringLiteral("C:/Games") << QStringLiteral("C:\\");
+        QTest::newRow("folder a volume is mounted in")
+            << QStringLiteral("D:\\Mounted\\x") << QStringLiteral("D:\\Mounted");
+        QTest::newRow("name sharing a prefix") << QStringLiteral("D:\\Mountedx") << QStringLiteral("D:\\");
+#else
         QTest::newRow("root itself") << QStringLiteral("/") << QStringLiteral("/");
         QTest::newRow("below a mount") << QStringLiteral("/home/me/games") << QStringLiteral("/home");
         QTest::newRow("mount point itself") << QStringLiteral("/home") << QStringLiteral("/home");
         QTest::newRow("name sharing a prefix") << QStringLiteral("/homework") << QStringLiteral("/");
         QTest::newRow("deepest mount wins")
             << QStringLiteral("/home/me/usb/x") << QStringLiteral("/home/me/usb");
+#endif
     }
     void driveIndexForPath()
     {
         QFETCH(QString, path);
         QFETCH(QString, drive);
+#ifdef Q_OS_WIN
+        const QList<DriveEntry> drives
+            = { { QStringLiteral("C:\\"), QString(), "NTFS" }, { QStringLiteral("D:\\"), QString(), "NTFS" },
+                  { QStringLiteral("D:\\Mounted"),
+                      QString(),
+                      "NTFS" } };
+#else
         const QList<DriveEntry> drives
             = { { QStringLiteral("/"), QString(), "ext4" }, { QStringLiteral("/home"), QString(), "ext4" },
                   { QStringLiteral("/home/me/usb"), QString(), "vfat" } };
+#endif
         const int index = DriveIndexForPath(drives, path);
         QVERIFY(index >= 0);
         QCOMPARE(drives[index].rootPath, drive);
@@ -129,7 +177,14 @@ private slots:
         DriveList list;
         QVERIFY(list.count() > 0);
         QCOMPARE(list.count(), list.drives().size());
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+        // Every entry is a drive letter with its separator, as the list shows it.
+        for (const DriveEntry &drive : list.drives()) {
+            const QString root = drive.rootPath;
+            QVERIFY2(root.size() == 3 && root[0].isUpper() && root.endsWith(QLatin1String(":\\")),
+                qPrintable(root));
+        }
+#else
         QCOMPARE(list.drives().first().rootPath, QStringLiteral("/"));
 #endif
         QCOMPARE(list.currentIndex(), DriveIndexForPath(list.drives(), QDir::currentPath()));
@@ -138,16 +193,20 @@ private slots:
 
     void driveList_keyboardPickRaisesChange()
     {
+#ifdef Q_OS_WIN
+        const QString first = QStringLiteral("C:\\"), second = QStringLiteral("E:\\");
+#else
+        const QString first = QStringLiteral("/"), second = QStringLiteral("/media/usb");
+#endif
         DriveList list;
-        list.setDrives({ { QStringLiteral("/"), QString(), "ext4" },
-            { QStringLiteral("/media/usb"), QStringLiteral("USB"), "vfat" } });
+        list.setDrives({ { first, QString(), "ext4" }, { second, QStringLiteral("USB"), "vfat" } });
         QSignalSpy change(&list, &DriveList::Change);
         list.setCurrentIndex(0);
         QCOMPARE(change.count(), 0);
         QTest::keyClick(&list, Qt::Key_Down);
         QCOMPARE(change.count(), 1);
-        QCOMPARE(list.drive(), native(QStringLiteral("/media/usb")));
-        QCOMPARE(list.currentText(), native(QStringLiteral("/media/usb")) + QStringLiteral(" [USB]"));
+        QCOMPARE(list.drive(), native(second));
+        QCOMPARE(list.currentText(), native(second) + QStringLiteral(" [USB]"));
     }
 
     void directoryList_showsChainThenSortedSubdirectoriesHiddenIncluded()
@@ -212,7 +271,15 @@ private slots:
             widest = qMax(widest, list.sizeHintForIndex(list.model()->index(i, 0)).width());
         }
         QVERIFY(rowHeight >= metrics.height());
-        QVERIFY2(rowHeight <= metrics.height() + 4, qPrintable(QString::number(rowHeight)));
+        // What a style gives every row of text, pictures or not, is its own look: the style of
+        // Windows Vista and later, which Windows programs get by default, pads each row for its
+        // highlight. That is measured on a row of text alone, against Qt's common style.
+        QCommonStyle common;
+        const int stylePadding
+            = textRowHeight(style.get(), list.font()) - textRowHeight(&common, list.font());
+        QVERIFY2(rowHeight <= metrics.height() + 4 + stylePadding,
+            qPrintable(QString::number(rowHeight) + QStringLiteral(", the style pads by ")
+                + QString::number(stylePadding)));
         QVERIFY(widest <= list.viewport()->width());
         QVERIFY(!list.horizontalScrollBar()->isVisible());
     }
