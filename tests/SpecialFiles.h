@@ -4,13 +4,14 @@
 // on Windows pipes live in their own namespace (\\.\pipe\), so it is made there under a name of its
 // own, and the path given only names it. It goes when the object does.
 
-#include <QDir>
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QUuid>
 
 #ifdef Q_OS_WIN
+#include <vector>
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -21,15 +22,24 @@ namespace {
 class NamedPipe
 {
 public:
-    explicit NamedPipe(const QString &path)
+    // On Windows each open takes one instance of the pipe, and a reader may open a path more than
+    // once (its status, its bytes): there are `instances` of them. Our end of each never waits,
+    // so that what clients did can be looked at afterwards.
+    explicit NamedPipe(const QString &path, [[maybe_unused]] int instances = 16)
     {
 #ifdef Q_OS_WIN
         m_path = QStringLiteral("\\\\.\\pipe\\bindex-") + QFileInfo(path).fileName() + QLatin1Char('-')
             + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        // The server's end writes, so that a reader may open the other; it never does write.
-        m_handle = ::CreateNamedPipeW(reinterpret_cast<const wchar_t *>(m_path.utf16()), PIPE_ACCESS_OUTBOUND,
-            PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
-        m_made = m_handle != INVALID_HANDLE_VALUE;
+        const std::wstring name = m_path.toStdWString();
+        for (int i = 0; i < instances; ++i) {
+            const HANDLE instance = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX,
+                PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_NOWAIT, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0,
+                nullptr);
+            if (instance == INVALID_HANDLE_VALUE)
+                break;
+            m_instances.push_back(instance);
+        }
+        m_made = !m_instances.empty();
 #else
         m_path = path;
         m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
@@ -38,8 +48,8 @@ public:
     ~NamedPipe()
     {
 #ifdef Q_OS_WIN
-        if (m_made)
-            ::CloseHandle(m_handle);
+        for (const HANDLE instance : m_instances)
+            ::CloseHandle(instance);
 #else
         if (m_made)
             QFile::remove(m_path);
@@ -57,11 +67,43 @@ public:
         return m_path;
     }
 
+#ifdef Q_OS_WIN
+    // How many instances a client opened, whether it still holds them or not. One left never
+    // opened shows that the opens did not run out of instances.
+    int opened() const
+    {
+        int count = 0;
+        for (const HANDLE instance : m_instances) {
+            // Without waiting, connecting tells the state: still listening, or a client came.
+            if (!::ConnectNamedPipe(instance, nullptr) && ::GetLastError() != ERROR_PIPE_LISTENING)
+                ++count;
+        }
+        return count;
+    }
+    int instances() const
+    {
+        return int(m_instances.size());
+    }
+
+    // What clients wrote into the pipe; it stays there after they close their end.
+    QByteArray written() const
+    {
+        QByteArray bytes;
+        for (const HANDLE instance : m_instances) {
+            char buffer[4096];
+            DWORD got = 0;
+            while (::ReadFile(instance, buffer, sizeof buffer, &got, nullptr) && got > 0)
+                bytes.append(buffer, qsizetype(got));
+        }
+        return bytes;
+    }
+#endif
+
 private:
     QString m_path;
     bool m_made = false;
 #ifdef Q_OS_WIN
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    std::vector<HANDLE> m_instances;
 #endif
 };
 

@@ -34,10 +34,11 @@ private slots:
         QTest::newRow("Qt's option without its value")
             << QStringList { "-style" } << 2 << ""
             << "bindex: Missing value after '-style'.\nUsage: bindex...";
+#ifndef Q_OS_WIN
+        // Windows always has a desktop to show windows on, and Qt falls back to it from a platform
+        // it does not have.
         QTest::newRow("platform that is not there") << QStringList { "-platform", "bogus" } << 1 << ""
                                                     << "bindex: the platform bogus could not be opened\n";
-#ifndef Q_OS_WIN
-        // Windows always has a desktop to show windows on.
         QTest::newRow("no display")
             << QStringList {} << 1 << ""
             << "bindex: no display found; set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen\n";

@@ -4,6 +4,7 @@
 
 #include "FileFaults.h"
 #include "FileLinks.h"
+#include "SpecialFiles.h"
 #include "TestFiles.h"
 #include "core/FileLimits.h"
 #include "core/ReplaceFile.h"
@@ -433,28 +434,20 @@ private slots:
     // end. Both read as nothing found at once, and neither is written.
     void notAnOrdinaryFile_nothingFoundAndNotWritten()
     {
-#ifdef Q_OS_WIN
-        NamedPipe pipe;
-        QVERIFY(pipe.isValid());
-        for (const QString &file : { pipe.path(), QStringLiteral("NUL") }) {
+        const NamedPipe pipe(path(QStringLiteral("pipe.ini")));
+        QVERIFY(pipe.made());
+        for (const QString &file : { pipe.path(), readableDevice() }) {
             QCOMPARE(ReadIniValue(Input, F, QString(), file), QString());
             QCOMPARE(IniSnapshot::read(file).section(Input).value(F), QString());
             QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
         }
+#ifdef Q_OS_WIN
         // The pipe itself was opened, and some of it was left: the reads met it, not a refusal.
         QVERIFY(pipe.opened() > 0);
         QVERIFY(pipe.opened() < pipe.instances());
         QCOMPARE(pipe.written(), QByteArray());
 #else
-        const QString pipe = path(QStringLiteral("pipe.ini"));
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        for (const QString &file : { pipe, QStringLiteral("/dev/zero") }) {
-            QCOMPARE(ReadIniValue(Input, F, QString(), file), QString());
-            QCOMPARE(IniSnapshot::read(file).section(Input).value(F), QString());
-            QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
-        }
-        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
-        QFile::remove(pipe);
+        QVERIFY(QFileInfo(pipe.path()).exists() && !QFileInfo(pipe.path()).isFile());
 #endif
     }
 

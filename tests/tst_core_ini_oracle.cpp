@@ -33,6 +33,9 @@ namespace {
 // many combinations, few enough for a run of a minute or two under the compatibility layer, where
 // each file costs some 40 ms (most of it our own careful save and the service's file handling).
 constexpr int RandomFileCount = 2500;
+// Under the compatibility layer, where the suite runs on every change, fewer: a run then meets
+// every kind of line still, in fewer combinations.
+constexpr int RandomFileCountUnderLayer = 1000;
 
 const QString Input = QStringLiteral("Engine.Input");
 const QString Line = QStringLiteral("Fire|CommoHand|CommoSendMessage 2");
@@ -735,7 +738,8 @@ private slots:
         ProfileGenerator generator(20240611);
         std::vector<int> kept(layerDifferences().size());
         QStringList found;
-        for (int i = 0; i < RandomFileCount; ++i) {
+        const int count = underCompatibilityLayer() ? RandomFileCountUnderLayer : RandomFileCount;
+        for (int i = 0; i < count; ++i) {
             const Case c = generator.next();
             QVERIFY2(!readApartByDesign(c.bytes), qPrintable(shown(c.bytes)));
             if (const LayerDifference *difference = layerDifferenceMet(c)) {
