@@ -1,7 +1,7 @@
 // Reading and composing binding lines at the longest length a line can be read back with (254
 // characters): the composed form, and a loose hand-written form with every segment in play.
 
-#include "core/BindingLine.h"
+#include "core/bindings/BindingLine.h"
 
 #include <benchmark/benchmark.h>
 

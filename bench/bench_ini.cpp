@@ -8,7 +8,7 @@
 //   cmake --build build-bench && ./build-bench/bench_ini
 
 #include "Paired.h"
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,8 +9,8 @@
 // that the state after it is the same for every name.
 
 #include "Paired.h"
-#include "core/NameTable.h"
-#include "core/mINIFile.h"
+#include "core/files/NameTable.h"
+#include "core/files/mINIFile.h"
 
 #include <QByteArray>
 #include <QList>

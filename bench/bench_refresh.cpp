@@ -3,10 +3,10 @@
 // updates the keys. Both sides run in turn in one loop (bench/Paired.h).
 
 #include "Paired.h"
-#include "core/KeyboardMap.h"
-#include "core/KeyboardRefresh.h"
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
+#include "core/bindings/KeyboardMap.h"
+#include "core/bindings/KeyboardRefresh.h"
+#include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "ui/frmMain.h"

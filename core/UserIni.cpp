@@ -1,12 +1,12 @@
 #include "core/UserIni.h"
 
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
-#include "core/FileHandle.h"
+#include "core/files/FileHandle.h"
 
 #include <windows.h>
 #endif

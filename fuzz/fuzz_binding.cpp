@@ -3,8 +3,8 @@
 // read are segments of the line, in its order; and a
 // line composed from fields the editor accepts reads back as those fields.
 
-#include "core/BindingLine.h"
-#include "core/Catalogue.h"
+#include "core/bindings/BindingLine.h"
+#include "core/bindings/Catalogue.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

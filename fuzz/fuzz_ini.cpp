@@ -11,8 +11,8 @@
 // Input layout: three length bytes (section, entry name, value), those bytes, then the file. The
 // high bit of the first length byte takes the three as UTF-8, otherwise as 8-bit text.
 
-#include "core/TextEncoding.h"
-#include "core/mINIFile.h"
+#include "core/files/TextEncoding.h"
+#include "core/files/mINIFile.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/AppDirectory.h"
 
-#include "core/UserFolders.h"
 #include "core/UserIni.h"
+#include "core/files/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

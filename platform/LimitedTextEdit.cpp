@@ -1,6 +1,6 @@
 #include "platform/LimitedTextEdit.h"
 
-#include "core/TextEncoding.h"
+#include "core/files/TextEncoding.h"
 #include "platform/Desktop.h"
 
 #include <QMimeData>

@@ -2,8 +2,8 @@
 // Prints "saved" after the first save so that the test knows the saves are under way.
 //   helper_ini_save <file> <first value> <second value>
 
-#include "core/FileLimits.h"
-#include "core/mINIFile.h"
+#include "core/files/FileLimits.h"
+#include "core/files/mINIFile.h"
 
 #include <QCoreApplication>
 #include <QString>

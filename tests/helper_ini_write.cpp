@@ -3,8 +3,8 @@
 // the first that failed.
 //   helper_ini_write <file> <prefix> <count>
 
-#include "core/FileLimits.h"
-#include "core/mINIFile.h"
+#include "core/files/FileLimits.h"
+#include "core/files/mINIFile.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "core/BindingLine.h"
-#include "core/Catalogue.h"
+#include "core/bindings/BindingLine.h"
+#include "core/bindings/Catalogue.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "core/BindingList.h"
+#include "core/bindings/BindingList.h"
 
-#include "core/KeyboardMap.h"
-#include "core/KeyboardRefresh.h"
+#include "core/bindings/KeyboardMap.h"
+#include "core/bindings/KeyboardRefresh.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "TestFiles.h"
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 
 #include <QDir>
 #include <QFile>

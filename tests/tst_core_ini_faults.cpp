@@ -6,9 +6,9 @@
 #include "FileLinks.h"
 #include "SpecialFiles.h"
 #include "TestFiles.h"
-#include "core/FileLimits.h"
-#include "core/ReplaceFile.h"
-#include "core/mINIFile.h"
+#include "core/files/FileLimits.h"
+#include "core/files/KeptCopy.h"
+#include "core/files/mINIFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -10,7 +10,7 @@
 
 #include "FileLinks.h"
 #include "TestFiles.h"
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "core/KeyCodes.h"
-#include "core/KeyboardMap.h"
+#include "core/bindings/KeyCodes.h"
+#include "core/bindings/KeyboardMap.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "FileLinks.h"
 #include "SpecialFiles.h"
 #include "TestFiles.h"
-#include "core/FileLimits.h"
-#include "core/Restore.h"
+#include "core/files/FileLimits.h"
+#include "core/files/Restore.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "TestFiles.h"
 #include "core/UserIni.h"
 
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "ui/frmFile.h"
 
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"

@@ -3,9 +3,9 @@
 #include "Screenshot.h"
 #include "TestFiles.h"
 
-#include "core/KeyboardMap.h"
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
+#include "core/bindings/KeyboardMap.h"
+#include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"

@@ -6,8 +6,8 @@
 #include "TestFiles.h"
 #include "ui/frmRestore.h"
 
-#include "core/FileLimits.h"
 #include "core/UserIni.h"
+#include "core/files/FileLimits.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"

@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/Twips.h"

@@ -6,8 +6,8 @@
 
 #include "TestFiles.h"
 
-#include "core/KeyboardMap.h"
 #include "core/UserIni.h"
+#include "core/bindings/KeyboardMap.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/Twips.h"

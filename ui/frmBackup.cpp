@@ -2,9 +2,9 @@
 
 #include "core/FileDialogRules.h"
 #include "core/UserIni.h"
+#include "core/files/FileCopy.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
-#include "platform/FileCopy.h"
 
 #include <QLineEdit>
 

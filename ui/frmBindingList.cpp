@@ -1,7 +1,7 @@
 #include "ui/frmBindingList.h"
 
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
 

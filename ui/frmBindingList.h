@@ -5,7 +5,7 @@
 // The window does not open the editor itself: its owner hands it the way to do so, and the list is
 // read again once that returns, so a saved binding shows at once and the search text stays.
 
-#include "core/BindingList.h"
+#include "core/bindings/BindingList.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // beside the backup. Modal. user.ini is replaced under the same lock and by the same rules as
 // every save of it; the main window shows the restored bindings when the dialog has gone.
 
-#include "core/Restore.h"
+#include "core/files/Restore.h"
 #include "ui/FileDialogForm.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "ui/frmSelectAction.h"
 
-#include "core/Catalogue.h"
-#include "core/KeyboardMap.h"
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
+#include "core/bindings/Catalogue.h"
+#include "core/bindings/KeyboardMap.h"
+#include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BindingLine.h"
+#include "core/bindings/BindingLine.h"
 #include "platform/ListCombo.h"
 
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "core/FileLimits.h"
-#include "core/ReplaceFile.h"
+#include "core/files/FileLimits.h"
+#include "core/files/KeptCopy.h"
 #include "platform/Console.h"
 #include "platform/Desktop.h"
 #include "ui/Version.h"

@@ -1,17 +1,14 @@
-#include "core/ReplaceFile.h"
+#include "core/files/ReplaceFile.h"
 
-#include "core/ByteScan.h"
-#include "core/FileHandle.h"
-#include "core/FileLimits.h"
-#include "core/FileLock.h"
-#include "core/UserFolders.h"
+#include "core/files/FileHandle.h"
+#include "core/files/FileLimits.h"
+#include "core/files/FileMetadata.h"
+#include "core/files/KeptCopy.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QThread>
 
 #include <cstring>
 
@@ -23,43 +20,19 @@
 #undef ReplaceFile
 #else
 #include <cerrno>
-#include <csignal>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-#ifdef Q_OS_LINUX
-#include <sys/xattr.h>
-#endif
 
 namespace bindex {
 
 namespace {
 
-// How often a save reads a file again that changed under it before it gives up.
-constexpr int EditAttempts = 5;
-
 // A temporary file of ours that is older than this belongs to a save that was killed.
 constexpr qint64 StaleTemporaryAgeSeconds = 60;
-
-const QString KeptRecordSuffix = QStringLiteral(".origin");
-
-QString randomLetters(int count)
-{
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString letters;
-    for (int i = 0; i < count; ++i)
-        letters += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
-    return letters;
-}
-
-QString keptDirectory()
-{
-    const QString base = UserDataFolder();
-    return base.isEmpty() ? QString() : QDir::fromNativeSeparators(base) + QStringLiteral("/kept");
-}
 
 // The file a save writes: the one that links point to, however many hops away.
 std::optional<QString> followLinks(QString path)
@@ -108,7 +81,7 @@ bool isOurTemporaryName(QByteArrayView name)
 
 QString temporaryName(const QString &fileName)
 {
-    return QLatin1Char('.') + fileName + QStringLiteral(".bindex-") + randomLetters(8)
+    return QLatin1Char('.') + fileName + QStringLiteral(".bindex-") + RandomLetters(8)
         + QStringLiteral(".tmp");
 }
 
@@ -119,15 +92,6 @@ enum class Step { Done, Failed, Changed, InPlace, NoUnnamedFile };
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-void syncDirectory(const QString &directory)
-{
-    const int fd = ::open(encoded(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Saves killed between naming their temporary file and renaming it leave it behind.
@@ -146,90 +110,6 @@ void removeStaleTemporaries(const QString &directory)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
-}
-
-#ifdef Q_OS_LINUX
-std::optional<QList<QByteArray>> attributeNames(const std::function<ssize_t(char *, size_t)> &list)
-{
-    for (;;) {
-        const ssize_t size = list(nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP ? std::optional<QList<QByteArray>>(QList<QByteArray>()) : std::nullopt;
-        QByteArray names(size, Qt::Uninitialized);
-        const ssize_t got = list(names.data(), size_t(names.size()));
-        if (got < 0 && errno == ERANGE)
-            continue; // grew meanwhile
-        if (got < 0)
-            return std::nullopt;
-        names.truncate(got);
-        if (names.endsWith('\0'))
-            names.chop(1);
-        return names.isEmpty() ? QList<QByteArray>() : names.split('\0');
-    }
-}
-
-// Gives the new file exactly the target's extended attributes (access control lists among them).
-// Security labels are the system's to set: they are copied where the process may, and otherwise
-// left as the system gave them.
-bool copyAttributes(const QByteArray &target, int fd)
-{
-    const std::optional<QList<QByteArray>> names = attributeNames(
-        [&](char *list, size_t size) { return ::listxattr(target.constData(), list, size); });
-    if (!names)
-        return false;
-    for (const QByteArray &name : *names) {
-        const bool label = name.startsWith("security.selinux");
-        QByteArray value;
-        for (;;) {
-            const ssize_t size = ::getxattr(target.constData(), name.constData(), nullptr, 0);
-            if (size < 0)
-                return label;
-            value.resize(size);
-            const ssize_t got = ::getxattr(target.constData(), name.constData(), value.data(), size_t(size));
-            if (got >= 0) {
-                value.truncate(got);
-                break;
-            }
-            if (errno != ERANGE)
-                return label;
-        }
-        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0 && !label)
-            return false;
-    }
-    // What the new file got from its directory (a default access control list) and the target
-    // lacks.
-    const std::optional<QList<QByteArray>> own
-        = attributeNames([&](char *list, size_t size) { return ::flistxattr(fd, list, size); });
-    if (!own)
-        return false;
-    for (const QByteArray &name : *own) {
-        if (!names->contains(name) && !name.startsWith("security.")
-            && ::fremovexattr(fd, name.constData()) != 0)
-            return false;
-    }
-    return true;
-}
-#endif
-
-// False when the new file cannot be made the same as the old one to its owner: then the old
-// file is written in place.
-bool carryMetadata(const QByteArray &target, const struct stat &old, int fd)
-{
-    // Only root may give a file away; anyone may set a group they belong to.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), old.st_gid);
-#ifdef Q_OS_LINUX
-    if (!copyAttributes(target, fd))
-        return false;
-#else
-    Q_UNUSED(target);
-#endif
-    // Last: a change of owner or of the access list clears set-id bits.
-    if (::fchmod(fd, old.st_mode & 07777) != 0)
-        return false;
-    struct stat now;
-    return ::fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid
-        && (now.st_mode & 07777) == (old.st_mode & 07777);
 }
 
 bool refused(int error)
@@ -291,7 +171,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &sta
         }
     } cleanup { temporary };
 
-    if (old && !carryMetadata(path, *old, out.native()))
+    if (old && !CarryMetadata(path, *old, out.native()))
         return Step::InPlace;
     qint64 written = 0;
     const ByteSink sink = sinkInto(out, written);
@@ -316,42 +196,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &sta
     return Step::Done;
 }
 
-// A program that has the file open for writing may be halfway through rewriting it, even when it
-// has not written anything since we read it: a pause longer than a whole save is enough. The
-// kernel refuses a read lease on a file that is open for writing anywhere, which tells. The lease
-// is given back at once, so a program opening the file meanwhile waits no longer than that; the
-// notice of its opening comes as SIGURG, which is ignored unless the program asks for it. Where
-// leases are not to be had (another user's file, a network file system) the bytes alone decide.
-bool openForWritingElsewhere([[maybe_unused]] int fd)
-{
-#if defined(Q_OS_LINUX) && defined(F_SETLEASE) && defined(F_SETSIG)
-    struct sigaction urgent
-    {
-    };
-    if (::sigaction(SIGURG, nullptr, &urgent) != 0 || urgent.sa_handler != SIG_DFL
-        || ::fcntl(fd, F_SETSIG, SIGURG) != 0)
-        return false;
-    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        return false;
-    }
-    return errno == EAGAIN;
-#else
-    return false;
-#endif
-}
-
-bool openForWritingElsewhere(const FileHandle &file)
-{
-    return openForWritingElsewhere(file.native());
-}
-
 #else // Windows
-
-void syncDirectory(const QString &)
-{
-    // A folder is no file there: its entries reach the disk with the files' own.
-}
 
 // Saves killed between creating their temporary file and putting it in place leave it behind.
 void removeStaleTemporaries(const QString &directory)
@@ -366,17 +211,6 @@ void removeStaleTemporaries(const QString &directory)
             && entry.lastModified().toUTC().secsTo(now) > StaleTemporaryAgeSeconds)
             QFile::remove(entry.filePath());
     }
-}
-
-// The attributes a player or the game may have given the file. ReplaceFileW carries them over on
-// Windows' own file systems; some others (file servers, the compatibility layer) drop them, so
-// they are set again where they went missing.
-void keepAttributes(const std::wstring &path, quint32 old)
-{
-    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD now = ::GetFileAttributesW(path.c_str());
-    if (now != INVALID_FILE_ATTRIBUTES && (now & kept) != (old & kept))
-        ::SetFileAttributesW(path.c_str(), (now & ~kept) | (old & kept));
 }
 
 // The compatibility layer (wine) has its ReplaceFileW rename the old file out of the way, delete
@@ -449,7 +283,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
         : ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr);
     if (replaced) {
         cleanup.armed = false;
-        keepAttributes(to, old->windowsAttributes);
+        KeepAttributes(to, old->windowsAttributes);
         return Step::Done;
     }
     switch (::GetLastError()) {
@@ -459,7 +293,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
         cleanup.armed = false;
         if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
             return Step::Failed;
-        keepAttributes(to, old->windowsAttributes);
+        KeepAttributes(to, old->windowsAttributes);
         return Step::Done;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
@@ -472,78 +306,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
     }
 }
 
-// A program that has the file open for writing may be halfway through rewriting it (see the Unix
-// branch); such a writer also keeps ReplaceFileW from removing the file, so the save would go on in
-// place, over its half-written file. Windows refuses an opening that lets no one else write while
-// such a handle exists, which tells. That opening is closed at once: a program that opens the file
-// for writing in the same instant is refused for that instant only.
-bool openForWritingElsewhere(const FileHandle &file)
-{
-    const HANDLE probe = ::ReOpenFile(file.native(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, 0);
-    if (probe == INVALID_HANDLE_VALUE)
-        return ::GetLastError() == ERROR_SHARING_VIOLATION;
-    ::CloseHandle(probe);
-    return false;
-}
-
 #endif
-
-// The old contents of a file being written in place, kept until the new ones are safely written.
-class KeptCopy
-{
-public:
-    // Copies what `file` holds into the data directory and records where it came from.
-    bool keep(const QString &target, const FileHandle &file)
-    {
-        const QString directory = keptDirectory();
-        if (directory.isEmpty() || !QDir().mkpath(directory))
-            return false;
-        m_copy = directory + QLatin1Char('/') + QFileInfo(target).fileName() + QLatin1Char('-')
-            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-")) + randomLetters(6);
-        m_record = m_copy + KeptRecordSuffix;
-        FileHandle copy(m_copy, FileHandle::Mode::CreateNew, 0600);
-        if (!copy.isOpen()) {
-            m_copy.clear();
-            m_record.clear();
-            return false;
-        }
-        const QByteArray origin = target.toUtf8();
-        FileHandle record(m_record, FileHandle::Mode::CreateNew, 0600);
-        const bool kept = CopyContents(file, copy) && copy.sync() && record.isOpen()
-            && record.writeAt(origin.constData(), origin.size(), 0) && record.sync();
-        copy.close();
-        record.close();
-        if (!kept) {
-            discard();
-            return false;
-        }
-        syncDirectory(directory);
-        return true;
-    }
-
-    // Puts the kept contents back into `file`.
-    bool restore(FileHandle &file, qint64 size) const
-    {
-        const FileHandle copy(m_copy, FileHandle::Mode::Read);
-        return copy.isOpen() && CopyContents(copy, file) && file.truncate(size) && file.sync();
-    }
-
-    // The copy first: a record without its copy is dropped at the next start, a copy without its
-    // record would stay unnoticed.
-    void discard()
-    {
-        if (!m_copy.isEmpty())
-            QFile::remove(m_copy);
-        if (!m_record.isEmpty())
-            QFile::remove(m_record);
-        m_copy.clear();
-        m_record.clear();
-    }
-
-private:
-    QString m_copy;
-    QString m_record;
-};
 
 Step replaceInPlace(const QString &target, const FileStatus &old, const ByteSource &source,
     const std::function<bool()> &unchanged)
@@ -551,7 +314,7 @@ Step replaceInPlace(const QString &target, const FileStatus &old, const ByteSour
     if (old.size > MaxFileSize)
         return Step::Failed;
     // Read and written through separate handles: while the file is compared with what was read,
-    // this process must not hold it open for writing (see openForWritingElsewhere).
+    // this process must not hold it open for writing (see FileHandle::openForWritingElsewhere).
     const FileHandle in(target, FileHandle::Mode::Read);
     const std::optional<FileStatus> status = in.status();
     if (!status || !status->regular || status->identity != old.identity)
@@ -580,40 +343,6 @@ Step replaceInPlace(const QString &target, const FileStatus &old, const ByteSour
     if (kept.restore(out, status->size))
         kept.discard();
     return Step::Failed;
-}
-
-// The time stamp alone can miss a change: it moves in steps of milliseconds, so the bytes are
-// compared too.
-bool stillAsRead(const QString &file, const FileReading &reading)
-{
-    const bool existed = reading.outcome == FileReading::Outcome::Read;
-    const FileHandle in(file, FileHandle::Mode::Read);
-    if (!in.isOpen())
-        return !existed && in.notFound();
-    const std::optional<FileStatus> status = in.status();
-    if (!existed || !status
-        || FileStamp { status->identity.device, status->identity.index, status->size, status->modifiedSeconds,
-               status->modifiedNanoseconds }
-            != reading.stamp
-        || openForWritingElsewhere(in))
-        return false;
-    char buffer[64 * 1024];
-    for (qint64 offset = 0;;) {
-        const qint64 got = in.readAt(buffer, sizeof buffer, offset);
-        if (got < 0 || offset + got > reading.bytes.size()
-            || std::memcmp(buffer, reading.bytes.constData() + offset, size_t(got)) != 0)
-            return false;
-        if (got == 0)
-            return offset == reading.bytes.size();
-        offset += got;
-    }
-}
-
-bool sameContents(const QString &a, const QString &b)
-{
-    const std::optional<QByteArray> first = readFileBytes(a);
-    const std::optional<QByteArray> second = first ? readFileBytes(b) : std::nullopt;
-    return first && second && *first == *second;
 }
 
 } // namespace
@@ -650,75 +379,6 @@ ReplaceResult ReplaceFile(
     default:
         return ReplaceResult::Failed;
     }
-}
-
-bool EditFile(const QString &target, const FileEdit &edit)
-{
-    if (target.isEmpty())
-        return false;
-    const FileLock lock(target);
-    if (!lock.isLocked())
-        return false;
-    for (int attempt = 0; attempt < EditAttempts; ++attempt) {
-        // The same reading as every lookup's, so a save sees the file as the reader does.
-        const FileReading reading = readFile(target);
-        if (reading.outcome == FileReading::Outcome::Failed)
-            return false;
-        const std::optional<QByteArray> bytes = edit(reading.bytes);
-        if (!bytes)
-            return false;
-        const ReplaceResult result = ReplaceFile(
-            target, [&](const ByteSink &sink) { return sink(bytes->constData(), bytes->size()); },
-            [&] { return stillAsRead(target, reading); });
-        if (result != ReplaceResult::Changed)
-            return result == ReplaceResult::Done;
-        // A writer that is still at it is given a moment to finish.
-        QThread::msleep(10 << attempt);
-    }
-    return false;
-}
-
-QList<InterruptedSave> TakeInterruptedSaves()
-{
-    QList<InterruptedSave> saves;
-    const QString directory = keptDirectory();
-    if (directory.isEmpty())
-        return saves;
-    const QDir dir(directory);
-    const QStringList records
-        = dir.entryList({ QLatin1Char('*') + KeptRecordSuffix }, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &name : records) {
-        const QString record = dir.filePath(name);
-        const QString copy = record.chopped(KeptRecordSuffix.size());
-        QFile file(record);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString path = QString::fromUtf8(file.read(64 * 1024));
-        file.close();
-        if (path.isEmpty())
-            continue;
-        // A save that is under way right now, in another Bindex, was not interrupted.
-        const FileLock lock(path, 0);
-        if (!lock.isLocked())
-            continue;
-        const bool kept = QFileInfo(copy).isFile();
-        // Cut off before it wrote anything: the file still holds what the copy holds.
-        const bool unchangedFile = kept && sameContents(copy, path);
-        if (!QFile::remove(record) || !kept)
-            continue;
-        if (unchangedFile)
-            QFile::remove(copy);
-        else
-            saves.append({ path, copy });
-    }
-    return saves;
-}
-
-QString InterruptedSaveMessage(const InterruptedSave &save)
-{
-    return QStringLiteral("An earlier save of ") + save.path
-        + QStringLiteral(" was interrupted. Its previous contents are kept in ") + save.copy
-        + QLatin1Char('.');
 }
 
 } // namespace bindex

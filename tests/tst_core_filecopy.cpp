@@ -1,8 +1,8 @@
 #include "FileLinks.h"
 #include "SpecialFiles.h"
 #include "TestFiles.h"
-#include "core/FileLimits.h"
-#include "platform/FileCopy.h"
+#include "core/files/FileCopy.h"
+#include "core/files/FileLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,7 @@ QStringList entries(const QString &directory)
 
 } // namespace
 
-class tst_platform_filecopy : public QObject
+class tst_core_filecopy : public QObject
 {
     Q_OBJECT
 
@@ -290,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_platform_filecopy)
-#include "tst_platform_filecopy.moc"
+QTEST_GUILESS_MAIN(tst_core_filecopy)
+#include "tst_core_filecopy.moc"

@@ -1,4 +1,4 @@
-#include "core/KeyCodes.h"
+#include "core/bindings/KeyCodes.h"
 
 #include <algorithm>
 

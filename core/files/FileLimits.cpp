@@ -1,4 +1,4 @@
-#include "core/FileLimits.h"
+#include "core/files/FileLimits.h"
 
 #ifdef Q_OS_UNIX
 #include <csignal>

@@ -9,14 +9,13 @@
 // refuses a new file while the file itself may be written, or metadata that the process may not
 // give a new file. Before writing in place the old bytes are kept in a copy in the per-user data
 // directory; the copy goes once the new bytes are safely written, and is put back on a failure. A
-// copy left by an interrupted save is found at the next start (TakeInterruptedSaves).
+// copy left by an interrupted save is found at the next start (KeptCopy.h).
 //
 // Temporary files are named ".<name>.bindex-<8 letters or digits>.tmp"; a save removes those of
 // that pattern in its directory that are older than a minute (left by a killed save), and nothing
 // else. Where the system offers unnamed temporary files, a killed save leaves nothing at all.
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -43,28 +42,5 @@ enum class ReplaceResult {
 // (the rename, or the first write in place). Symbolic links stay; the file they point to is written.
 ReplaceResult ReplaceFile(
     const QString &target, const ByteSource &source, const std::function<bool()> &unchanged = {});
-
-// The new contents of a file from its current ones, or nothing to give up the save.
-using FileEdit = std::function<std::optional<QByteArray>(const QByteArray &current)>;
-
-// Reads `target` (empty when it does not exist), applies `edit` and replaces the file by the
-// result, holding the file's lock (FileLock) throughout. A file that another program changes
-// meanwhile is read again and edited afresh, a few times at most. False, with the file as it was,
-// when the lock cannot be had, the file is not an ordinary file or is larger than MaxFileSize,
-// cannot be read or written, never holds still, or `edit` gives nothing.
-bool EditFile(const QString &target, const FileEdit &edit);
-
-// A save that was cut off while it wrote into the file itself.
-struct InterruptedSave
-{
-    QString path; // the file the save wrote
-    QString copy; // where the file's contents from before that save are kept
-};
-
-// The interrupted saves not yet reported. Each is given once: its record goes, its copy stays.
-QList<InterruptedSave> TakeInterruptedSaves();
-
-// "An earlier save of <path> was interrupted. Its previous contents are kept in <copy>."
-QString InterruptedSaveMessage(const InterruptedSave &save);
 
 } // namespace bindex

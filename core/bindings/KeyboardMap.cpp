@@ -1,4 +1,4 @@
-#include "core/KeyboardMap.h"
+#include "core/bindings/KeyboardMap.h"
 
 #include <array>
 #include <iterator>

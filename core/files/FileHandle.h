@@ -79,6 +79,9 @@ public:
     bool truncate(qint64 size);
     // Waits until what was written is on the disk.
     bool sync();
+    // Whether another program holds this file open for writing, and so may be halfway through
+    // rewriting it even when it has written nothing for a while. False where that cannot be told.
+    bool openForWritingElsewhere() const;
     void close();
 
 #ifdef Q_OS_WIN
@@ -115,6 +118,13 @@ std::optional<FileStatus> FileStatusOf(const QString &path, bool *missing = null
 
 // Copies the whole of `from` into `to` from their starts, at most MaxFileSize bytes.
 bool CopyContents(const FileHandle &from, FileHandle &to);
+
+// Waits until the entries of `directory` (a file made or renamed in it) are on the disk; nothing
+// to do on Windows, where a folder's entries reach the disk with the files' own.
+void SyncDirectory(const QString &directory);
+
+// `count` lower-case letters and digits at random, for the names of new files of our own.
+QString RandomLetters(int count);
 
 #ifdef Q_OS_WIN
 // The path as Win32's wide functions take it: native separators, and the long form (\\?\) for an

@@ -1,6 +1,6 @@
-#include "core/FileLock.h"
+#include "core/files/FileLock.h"
 
-#include "core/UserFolders.h"
+#include "core/files/UserFolders.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

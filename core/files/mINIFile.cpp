@@ -1,9 +1,9 @@
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 
-#include "core/ByteScan.h"
-#include "core/NameTable.h"
-#include "core/ReplaceFile.h"
-#include "core/TextEncoding.h"
+#include "core/files/ByteScan.h"
+#include "core/files/EditFile.h"
+#include "core/files/NameTable.h"
+#include "core/files/TextEncoding.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

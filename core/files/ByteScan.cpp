@@ -1,7 +1,7 @@
-#include "core/ByteScan.h"
+#include "core/files/ByteScan.h"
 
-#include "core/FileHandle.h"
-#include "core/FileLimits.h"
+#include "core/files/FileHandle.h"
+#include "core/files/FileLimits.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/NameTable.h"
+#include "core/files/NameTable.h"
 
 #include <QRandomGenerator>
 

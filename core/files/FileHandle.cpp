@@ -1,14 +1,16 @@
-#include "core/FileHandle.h"
+#include "core/files/FileHandle.h"
 
-#include "core/FileLimits.h"
+#include "core/files/FileLimits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,6 +215,18 @@ bool FileHandle::sync()
     return true;
 }
 
+// Windows refuses an opening that lets no one else write while another handle may write, which
+// tells. That opening is closed at once: a program that opens the file for writing in the same
+// instant is refused for that instant only.
+bool FileHandle::openForWritingElsewhere() const
+{
+    const HANDLE probe = ::ReOpenFile(m_handle, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, 0);
+    if (probe == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(probe);
+    return false;
+}
+
 void FileHandle::close()
 {
     if (m_handle != invalid())
@@ -396,6 +410,29 @@ bool FileHandle::sync()
     return true;
 }
 
+// The kernel refuses a read lease on a file that is open for writing anywhere, which tells. The
+// lease is given back at once, so a program opening the file meanwhile waits no longer than that;
+// the notice of its opening comes as SIGURG, which is ignored unless the program asks for it.
+// Where leases are not to be had (another user's file, a network file system) nothing is told.
+bool FileHandle::openForWritingElsewhere() const
+{
+#if defined(Q_OS_LINUX) && defined(F_SETLEASE) && defined(F_SETSIG)
+    struct sigaction urgent
+    {
+    };
+    if (::sigaction(SIGURG, nullptr, &urgent) != 0 || urgent.sa_handler != SIG_DFL
+        || ::fcntl(m_fd, F_SETSIG, SIGURG) != 0)
+        return false;
+    if (::fcntl(m_fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(m_fd, F_SETLEASE, F_UNLCK);
+        return false;
+    }
+    return errno == EAGAIN;
+#else
+    return false;
+#endif
+}
+
 void FileHandle::close()
 {
     if (m_fd >= 0)
@@ -415,6 +452,26 @@ std::optional<FileStatus> FileStatusOf(const QString &path, bool *missing)
 }
 
 #endif
+
+QString RandomLetters(int count)
+{
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString letters;
+    for (int i = 0; i < count; ++i)
+        letters += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
+    return letters;
+}
+
+void SyncDirectory([[maybe_unused]] const QString &directory)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+}
 
 bool CopyContents(const FileHandle &from, FileHandle &to)
 {

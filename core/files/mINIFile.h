@@ -12,7 +12,7 @@
 // only the bytes of the one value it changes, in the file's encoding, and replaces the file
 // atomically, so a failed or interrupted save leaves the old file.
 
-#include "core/TextEncoding.h"
+#include "core/files/TextEncoding.h"
 
 #include <QAnyStringView>
 #include <QByteArray>

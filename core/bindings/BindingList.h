@@ -5,7 +5,7 @@
 // Decided from one reading of the file; the window only shows the rows and asks which of them a
 // search text keeps.
 
-#include "core/mINIFile.h"
+#include "core/files/mINIFile.h"
 
 #include <QString>
 #include <QStringList>

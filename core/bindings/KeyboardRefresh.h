@@ -3,8 +3,8 @@
 // back colour and tooltip of every clickable key, the fixed colours of the legend and the unusable
 // keys, and the names and descriptions that screen readers announce.
 
-#include "core/KeyboardMap.h"
-#include "core/mINIFile.h"
+#include "core/bindings/KeyboardMap.h"
+#include "core/files/mINIFile.h"
 
 #include <QLatin1String>
 #include <QString>

@@ -1,11 +1,12 @@
-#include "core/Restore.h"
+#include "core/files/Restore.h"
 
-#include "core/ByteScan.h"
 #include "core/FileDialogRules.h"
-#include "core/FileLimits.h"
-#include "core/ReplaceFile.h"
 #include "core/UserIni.h"
-#include "core/mINIFile.h"
+#include "core/files/ByteScan.h"
+#include "core/files/EditFile.h"
+#include "core/files/FileLimits.h"
+#include "core/files/ReplaceFile.h"
+#include "core/files/mINIFile.h"
 
 #include <QDir>
 #include <QFile>

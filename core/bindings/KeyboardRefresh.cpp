@@ -1,4 +1,4 @@
-#include "core/KeyboardRefresh.h"
+#include "core/bindings/KeyboardRefresh.h"
 
 #include "core/UserIni.h"
 

@@ -1,9 +1,9 @@
-#include "platform/FileCopy.h"
+#include "core/files/FileCopy.h"
 
-#include "core/FileHandle.h"
-#include "core/FileLimits.h"
-#include "core/FileLock.h"
-#include "core/ReplaceFile.h"
+#include "core/files/FileHandle.h"
+#include "core/files/FileLimits.h"
+#include "core/files/FileLock.h"
+#include "core/files/ReplaceFile.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // Reading a line into the editor's fields, checking the fields and composing a line from them.
 
 #include "core/MessageStyle.h"
-#include "core/TextEncoding.h"
+#include "core/files/TextEncoding.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "core/BindingLine.h"
+#include "core/bindings/BindingLine.h"
 
-#include "core/Catalogue.h"
+#include "core/bindings/Catalogue.h"
 
 #include <QHash>
 

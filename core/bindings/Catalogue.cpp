@@ -1,4 +1,4 @@
-#include "core/Catalogue.h"
+#include "core/bindings/Catalogue.h"
 
 #include <array>
 

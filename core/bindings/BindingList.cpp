@@ -1,8 +1,8 @@
-#include "core/BindingList.h"
+#include "core/bindings/BindingList.h"
 
-#include "core/BindingLine.h"
-#include "core/KeyboardMap.h"
 #include "core/UserIni.h"
+#include "core/bindings/BindingLine.h"
+#include "core/bindings/KeyboardMap.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "core/TextEncoding.h"
+#include "core/files/TextEncoding.h"
 
-#include "core/ByteScan.h"
+#include "core/files/ByteScan.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

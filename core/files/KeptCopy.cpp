@@ -1,0 +1,118 @@
+#include "core/files/KeptCopy.h"
+
+#include "core/files/ByteScan.h"
+#include "core/files/FileHandle.h"
+#include "core/files/FileLock.h"
+#include "core/files/UserFolders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace bindex {
+
+namespace {
+
+const QString KeptRecordSuffix = QStringLiteral(".origin");
+
+QString KeptDirectory()
+{
+    const QString base = UserDataFolder();
+    return base.isEmpty() ? QString() : QDir::fromNativeSeparators(base) + QStringLiteral("/kept");
+}
+
+bool sameContents(const QString &a, const QString &b)
+{
+    const std::optional<QByteArray> first = readFileBytes(a);
+    const std::optional<QByteArray> second = first ? readFileBytes(b) : std::nullopt;
+    return first && second && *first == *second;
+}
+
+} // namespace
+
+bool KeptCopy::keep(const QString &target, const FileHandle &file)
+{
+    const QString directory = KeptDirectory();
+    if (directory.isEmpty() || !QDir().mkpath(directory))
+        return false;
+    m_copy = directory + QLatin1Char('/') + QFileInfo(target).fileName() + QLatin1Char('-')
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-")) + RandomLetters(6);
+    m_record = m_copy + KeptRecordSuffix;
+    FileHandle copy(m_copy, FileHandle::Mode::CreateNew, 0600);
+    if (!copy.isOpen()) {
+        m_copy.clear();
+        m_record.clear();
+        return false;
+    }
+    const QByteArray origin = target.toUtf8();
+    FileHandle record(m_record, FileHandle::Mode::CreateNew, 0600);
+    const bool kept = CopyContents(file, copy) && copy.sync() && record.isOpen()
+        && record.writeAt(origin.constData(), origin.size(), 0) && record.sync();
+    copy.close();
+    record.close();
+    if (!kept) {
+        discard();
+        return false;
+    }
+    SyncDirectory(directory);
+    return true;
+}
+bool KeptCopy::restore(FileHandle &file, qint64 size) const
+{
+    const FileHandle copy(m_copy, FileHandle::Mode::Read);
+    return copy.isOpen() && CopyContents(copy, file) && file.truncate(size) && file.sync();
+}
+void KeptCopy::discard()
+{
+    if (!m_copy.isEmpty())
+        QFile::remove(m_copy);
+    if (!m_record.isEmpty())
+        QFile::remove(m_record);
+    m_copy.clear();
+    m_record.clear();
+}
+QList<InterruptedSave> TakeInterruptedSaves()
+{
+    QList<InterruptedSave> saves;
+    const QString directory = KeptDirectory();
+    if (directory.isEmpty())
+        return saves;
+    const QDir dir(directory);
+    const QStringList records
+        = dir.entryList({ QLatin1Char('*') + KeptRecordSuffix }, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : records) {
+        const QString record = dir.filePath(name);
+        const QString copy = record.chopped(KeptRecordSuffix.size());
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString path = QString::fromUtf8(file.read(64 * 1024));
+        file.close();
+        if (path.isEmpty())
+            continue;
+        // A save that is under way right now, in another Bindex, was not interrupted.
+        const FileLock lock(path, 0);
+        if (!lock.isLocked())
+            continue;
+        const bool kept = QFileInfo(copy).isFile();
+        // Cut off before it wrote anything: the file still holds what the copy holds.
+        const bool unchangedFile = kept && sameContents(copy, path);
+        if (!QFile::remove(record) || !kept)
+            continue;
+        if (unchangedFile)
+            QFile::remove(copy);
+        else
+            saves.append({ path, copy });
+    }
+    return saves;
+}
+
+QString InterruptedSaveMessage(const InterruptedSave &save)
+{
+    return QStringLiteral("An earlier save of ") + save.path
+        + QStringLiteral(" was interrupted. Its previous contents are kept in ") + save.copy
+        + QLatin1Char('.');
+}
+
+} // namespace bindex
