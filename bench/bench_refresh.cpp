@@ -115,6 +115,12 @@ int main(int argc, char **argv)
     window->Form_Activate();
     window->RefreshKeyboard();
 
+    // The window reads the file its located user.ini names, which a check sets from the settings file.
+    auto locate = [&](const QString &userIni) {
+        WriteFile(bindex::SettingsFilePath(dir.path()),
+            "[Bindex.Path]\r\nPath=" + QFile::encodeName(userIni) + "\r\n");
+        window->Form_Activate();
+    };
     auto readFileBytes = [&] {
         QFile file(boundIni);
         file.open(QIODevice::ReadOnly);
@@ -123,7 +129,7 @@ int main(int argc, char **argv)
     // Each activation reads the file again; most of the time no key has changed.
     benchmark::RegisterBenchmark("RefreshKeyboard",
         [&](benchmark::State &state) {
-            bindex::UserIniPath = boundIni;
+            locate(boundIni);
             bench::runPaired(state,
                 { { "refresh_us", [&] { window->RefreshKeyboard(); } }, { "read_us", readFileBytes } },
                 { { "refresh/read", 0, 1 } }, 4);
@@ -149,12 +155,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("RefreshKeyboard_AllKeysChange",
         [&](benchmark::State &state) {
             bool bound = false;
-            auto refresh = [&] {
-                bindex::UserIniPath = bound ? boundIni : unboundIni;
+            auto other = [&] {
+                locate(bound ? boundIni : unboundIni);
                 bound = !bound;
-                window->RefreshKeyboard();
             };
-            bench::runPaired(state, { { "refresh_us", refresh }, { "read_us", readFileBytes } },
+            bench::runPaired(state,
+                { { "refresh_us", [&] { window->RefreshKeyboard(); }, other }, { "read_us", readFileBytes } },
                 { { "refresh/read", 0, 1 } }, 4);
         })
         ->UseManualTime()

@@ -41,8 +41,6 @@ bool TakesNewFiles(const QString &directory)
 
 } // namespace
 
-QString UserIniPath;
-
 QString JoinPath(const QString &directory, const QString &name)
 {
     return directory + QDir::separator() + name;
@@ -88,12 +86,45 @@ bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath)
     return WriteIniValue(SettingsSection, SettingsEntry, userIniPath, settingsFile, IniFileText::Utf8);
 }
 
-bool CheckUserIni(const QString &settingsFile)
+LocatedUserIni::LocatedUserIni(std::function<QString()> settingsFile)
+    : m_settingsFile(std::move(settingsFile))
 {
+}
+
+bool LocatedUserIni::check()
+{
+    const QString settingsFile = m_settingsFile ? m_settingsFile() : QString();
     if (!FileExists(settingsFile))
         return false;
-    UserIniPath = ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile);
-    return FileExists(UserIniPath);
+    m_path = ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile);
+    m_source = Source::SettingsFile;
+    return FileExists(m_path);
+}
+
+StoredBindings::StoredBindings(IniSnapshot snapshot)
+    : m_snapshot(std::move(snapshot))
+    , m_section(m_snapshot.section(KeyBindsSection))
+{
+}
+
+StoredBindings LocatedUserIni::bindings() const
+{
+    return StoredBindings(snapshot());
+}
+
+IniSnapshot LocatedUserIni::snapshot() const
+{
+    return IniSnapshot::read(m_path);
+}
+
+TextEncoding LocatedUserIni::encoding() const
+{
+    return IniFileEncoding(m_path);
+}
+
+bool LocatedUserIni::saveBinding(const QString &key, const QString &line) const
+{
+    return WriteIniValue(KeyBindsSection, key, line, m_path);
 }
 
 } // namespace bindex

@@ -1,9 +1,14 @@
 #pragma once
 // Where the game's user.ini lives: the settings file (beside the executable or in the player's own
-// configuration directory), the one shared path `UserIniPath`, and the check with which a window
-// decides whether user.ini has been located.
+// configuration directory), the located user.ini that the windows share, and the check with which
+// a window decides whether user.ini has been located.
+
+#include "core/files/TextEncoding.h"
+#include "core/files/mINIFile.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace bindex {
 
@@ -12,12 +17,6 @@ inline const QString SettingsSection = QStringLiteral("Bindex.Path");
 inline const QString SettingsEntry = QStringLiteral("Path");
 inline const QString KeyBindsSection = QStringLiteral("Engine.Input");
 inline const QString UserIniFileName = QStringLiteral("user.ini");
-
-// Full path of user.ini as the settings file names it, shared by every window. Empty at start and
-// written only by CheckUserIni: each check that finds the settings file sets it to the stored
-// path, which is empty when the file holds no Path entry, and may name a file that no longer
-// exists (the check then fails). A check that finds no settings file leaves it as it was.
-extern QString UserIniPath;
 
 // The directory followed by the platform's separator and the name, without looking at the end of
 // the directory: a directory at a root gives a doubled separator, which is kept as it is.
@@ -45,8 +44,60 @@ QString ChooseSettingsFile(
 // when nothing could be stored.
 bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath);
 
-// The user.ini check: the settings file must exist; UserIniPath is then set to its Path entry;
-// the file that names must exist. Every failure counts as "not located" and is not reported.
-bool CheckUserIni(const QString &settingsFile);
+// One reading of the key bindings of user.ini (section "Engine.Input").
+class StoredBindings
+{
+public:
+    explicit StoredBindings(IniSnapshot snapshot);
+
+    // The binding line of `key`, cut as ReadIniValue cuts it; "" when none is stored.
+    QString line(QAnyStringView key) const { return m_section.value(key); }
+    // The whole stored value, without the cut.
+    QString wholeLine(QAnyStringView key) const { return m_section.wholeValue(key); }
+
+private:
+    IniSnapshot m_snapshot;
+    IniSnapshot::Section m_section;
+};
+
+// The game's user.ini as the program has found it. One object lives as long as the main window,
+// which makes it and hands it to every window that reads or writes user.ini (the editor, the
+// binding list, backup and restore); none of them keeps the path or the file's contents. Every
+// reading and saving goes to the file afresh.
+class LocatedUserIni
+{
+public:
+    // Where the path came from: nowhere yet, or the settings file's Path entry.
+    enum class Source { Nowhere, SettingsFile };
+
+    // `settingsFile` names the settings file at the moment of each check: where it lives may change
+    // while the program runs (the folder beside the executable may stop taking new files).
+    explicit LocatedUserIni(std::function<QString()> settingsFile);
+
+    // The user.ini check: the settings file must exist; the path is then set to its Path entry,
+    // which is empty when the file holds none and may name a file that no longer exists (the check
+    // then fails). A check that finds no settings file leaves the path as it was. Every failure
+    // counts as "not located" and is not reported.
+    bool check();
+
+    // The full path as the last check that found the settings file left it; empty before.
+    const QString &path() const { return m_path; }
+    Source source() const { return m_source; }
+
+    // One reading of the file as it stands now; nothing is found in a file that is not there.
+    IniSnapshot snapshot() const;
+    // One reading of its key bindings.
+    StoredBindings bindings() const;
+    // The encoding of the file's text as it stands now.
+    TextEncoding encoding() const;
+    // Writes `line` as the binding of `key` ("Engine.Input"); false, with the file as it was, when
+    // it could not be saved.
+    bool saveBinding(const QString &key, const QString &line) const;
+
+private:
+    std::function<QString()> m_settingsFile;
+    QString m_path;
+    Source m_source = Source::Nowhere;
+};
 
 } // namespace bindex

@@ -41,9 +41,4 @@ QString SettingsFile()
     return ChooseSettingsFile(SettingsBesideExecutable, ApplicationDirectory(), PerUserDirectory());
 }
 
-bool RunUserIniCheck()
-{
-    return CheckUserIni(SettingsFile());
-}
-
 } // namespace bindex

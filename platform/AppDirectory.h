@@ -21,7 +21,4 @@ QString PerUserDirectory();
 // The settings file, as ChooseSettingsFile decides with this build's choice.
 QString SettingsFile();
 
-// The user.ini check against SettingsFile().
-bool RunUserIniCheck();
-
 } // namespace bindex

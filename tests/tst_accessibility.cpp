@@ -1,5 +1,6 @@
 // Every window of the program, walked control by control as a screen reader sees it.
 
+#include "core/UserIni.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
@@ -29,6 +30,13 @@ using namespace bindex;
 
 namespace {
 
+// The windows are looked at as they open before user.ini has been located.
+LocatedUserIni &NotLocated()
+{
+    static LocatedUserIni nowhere { [] { return QString(); } };
+    return nowhere;
+}
+
 struct WindowFactory
 {
     const char *name;
@@ -38,14 +46,14 @@ struct WindowFactory
 // Every window the program has, one row each.
 const WindowFactory Windows[] = {
     { "frmMain", [] { return new frmMain; } },
-    { "frmSelectAction", [] { return new frmSelectAction; } },
+    { "frmSelectAction", [] { return new frmSelectAction(NotLocated()); } },
     { "frmFile", [] { return new frmFile; } },
-    { "frmBackup", [] { return new frmBackup; } },
-    { "frmRestore", [] { return new frmRestore; } },
+    { "frmBackup", [] { return new frmBackup(NotLocated()); } },
+    { "frmRestore", [] { return new frmRestore(NotLocated()); } },
     { "frmAbout", [] { return new frmAbout; } },
     { "frmLinks", [] { return new frmLinks; } },
     { "frmSplash", [] { return new frmSplash; } },
-    { "frmBindingList", [] { return new frmBindingList([](const QString &) {}); } },
+    { "frmBindingList", [] { return new frmBindingList(NotLocated(), [](const QString &) {}); } },
 };
 
 QWidget *MakeWindow(const QString &name)

@@ -37,6 +37,9 @@ class tst_core_userini : public QObject
 
     QTemporaryDir m_dir;
     QString settings() const { return SettingsFilePath(m_dir.path()); }
+    // The settings file that the located user.ini is checked against, and the object itself.
+    QString m_settings;
+    std::optional<LocatedUserIni> m_located;
     QString game() const { return m_dir.filePath(QStringLiteral("game")); }
 
 private slots:
@@ -50,7 +53,12 @@ private slots:
     void init()
     {
         QFile::remove(settings());
-        UserIniPath = QStringLiteral("<before>");
+        m_settings = settings();
+        m_located.emplace([this] { return m_settings; });
+        // A path an earlier check found, which a check that finds no settings file keeps.
+        QVERIFY(writeAll(settings(), "[Bindex.Path]\r\nPath=<before>\r\n"));
+        QVERIFY(!m_located->check());
+        QVERIFY(QFile::remove(settings()));
     }
 
     // "$GAME" in the settings file stands for the game's folder in the temporary directory.
@@ -81,25 +89,32 @@ private slots:
         QFETCH(QString, userIniPath);
         settingsBytes.replace("$GAME", game().toLocal8Bit());
         QVERIFY(writeAll(settings(), settingsBytes));
-        QCOMPARE(CheckUserIni(settings()), located);
-        QCOMPARE(UserIniPath, userIniPath.replace(QLatin1String("$GAME"), game()));
+        QCOMPARE(m_located->check(), located);
+        QCOMPARE(m_located->path(), userIniPath.replace(QLatin1String("$GAME"), game()));
+        QCOMPARE(m_located->source(), LocatedUserIni::Source::SettingsFile);
         // The check only reads.
         QCOMPARE(readAll(settings()), settingsBytes);
     }
 
     void check_noSettingsFile_leavesPathUnchanged()
     {
-        QCOMPARE(CheckUserIni(settings()), false);
-        QCOMPARE(UserIniPath, QStringLiteral("<before>"));
+        QCOMPARE(m_located->check(), false);
+        QCOMPARE(m_located->path(), QStringLiteral("<before>"));
         QVERIFY(!QFile::exists(settings()));
+        // Before any check found a settings file, the path is empty and came from nowhere.
+        LocatedUserIni fresh([this] { return settings(); });
+        QCOMPARE(fresh.check(), false);
+        QCOMPARE(fresh.path(), QString());
+        QCOMPARE(fresh.source(), LocatedUserIni::Source::Nowhere);
     }
 
     void check_settingsFileIsADirectory_notLocated()
     {
         const QString folder = m_dir.filePath(QStringLiteral("folder"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/Bindex.ini")));
-        QCOMPARE(CheckUserIni(SettingsFilePath(folder)), false);
-        QCOMPARE(UserIniPath, QStringLiteral("<before>"));
+        m_settings = SettingsFilePath(folder);
+        QCOMPARE(m_located->check(), false);
+        QCOMPARE(m_located->path(), QStringLiteral("<before>"));
     }
 
     // "beside" is the application directory's settings file, "per-user" the one in the player's
@@ -173,11 +188,11 @@ private slots:
     {
         const QString userIni = game() + QStringLiteral("/System/user.ini");
         QVERIFY(writeAll(settings(), "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n"));
-        QVERIFY(CheckUserIni(settings()));
-        QCOMPARE(UserIniPath, userIni);
+        QVERIFY(m_located->check());
+        QCOMPARE(m_located->path(), userIni);
         QVERIFY(QFile::remove(settings()));
-        QCOMPARE(CheckUserIni(settings()), false);
-        QCOMPARE(UserIniPath, userIni);
+        QCOMPARE(m_located->check(), false);
+        QCOMPARE(m_located->path(), userIni);
     }
 
     void check_userIniRemovedAfterSuccess_notLocated()
@@ -185,10 +200,10 @@ private slots:
         const QString userIni = game() + QStringLiteral("/System/other.ini");
         QVERIFY(writeAll(userIni, "[Engine.Input]\r\n"));
         QVERIFY(writeAll(settings(), "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n"));
-        QVERIFY(CheckUserIni(settings()));
+        QVERIFY(m_located->check());
         QVERIFY(QFile::remove(userIni));
-        QCOMPARE(CheckUserIni(settings()), false);
-        QCOMPARE(UserIniPath, userIni);
+        QCOMPARE(m_located->check(), false);
+        QCOMPARE(m_located->path(), userIni);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "FileFaults.h"
+#include "LocatedProfile.h"
 #include "ModalDialog.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
@@ -47,6 +48,7 @@ class tst_frmBackup : public QObject
 
     QTemporaryDir m_dir;
     QWidget m_owner;
+    std::optional<LocatedProfile> m_profile;
 
     QString userIni() const { return native(m_dir.filePath(QStringLiteral("game/user.ini"))); }
     QString backupDir() const { return QDir::cleanPath(m_dir.filePath(QStringLiteral("backups"))); }
@@ -59,7 +61,7 @@ class tst_frmBackup : public QObject
     // loop and closes it if they left it open. True when the steps left it open.
     bool runBackup(const std::function<void(frmBackup *)> &steps)
     {
-        auto *created = new frmBackup(&m_owner);
+        auto *created = new frmBackup(m_profile->located, &m_owner);
         created->dir1->setPath(backupDir());
         return runModalDialog(created, &m_owner, "the backup dialog is not the modal window", steps);
     }
@@ -83,7 +85,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("game"))));
         QVERIFY(QDir().mkpath(backupDir()));
         QVERIFY(writeAll(userIni(), UserIniBytes));
-        UserIniPath = userIni();
+        m_profile.emplace(QByteArray(), m_dir.filePath(QStringLiteral("game")));
     }
 
     // The frame, focus and tab order are the shared form's (tst_FileDialogForm).
@@ -115,7 +117,7 @@ private slots:
                 MessageStyle::Information, QStringLiteral("Backup Successful") } }));
         QCOMPARE(readAll(backupPath(QStringLiteral("mybinds"))), UserIniBytes);
         QCOMPARE(readAll(userIni()), UserIniBytes);
-        QCOMPARE(UserIniPath, userIni());
+        QCOMPARE(m_profile->located.path(), userIni());
     }
 
     void backup_sameNameAgainReplacesWithoutQuestion()

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+#include "LocatedProfile.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 
@@ -83,7 +84,7 @@ class tst_frmBindingList : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<LocatedProfile> profile;
     std::unique_ptr<DesktopRecorder> desktop;
     QString userIni;
     QPointer<frmBindingList> window;
@@ -92,15 +93,13 @@ class tst_frmBindingList : public QObject
     void locate(const QByteArray &content)
     {
         QVERIFY(writeAll(userIni, content));
-        QVERIFY(writeAll(QDir(dir->path()).filePath(SettingsFileName),
-            "[Bindex.Path]\r\nPath=" + QFile::encodeName(userIni) + "\r\n"));
-        QVERIFY(RunUserIniCheck());
+        QVERIFY(profile->located.check());
     }
 
     // The window on its own; opening a key only takes note of it, then runs `afterOpen`.
     frmBindingList *showWindow(const std::function<void()> &afterOpen = {})
     {
-        window = new frmBindingList([this, afterOpen](const QString &key) {
+        window = new frmBindingList(profile->located, [this, afterOpen](const QString &key) {
             opened << key;
             if (afterOpen)
                 afterOpen();
@@ -115,10 +114,9 @@ class tst_frmBindingList : public QObject
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        SetApplicationDirectory(dir->path());
-        userIni = native(QDir(dir->path()).filePath(QStringLiteral("user.ini")));
+        profile = std::make_unique<LocatedProfile>(QByteArray());
+        QVERIFY(profile->home.isValid());
+        userIni = profile->userIni;
         desktop = std::make_unique<DesktopRecorder>();
         opened.clear();
     }
@@ -127,9 +125,7 @@ private slots:
     {
         delete window;
         desktop.reset();
-        SetApplicationDirectory(QString());
-        UserIniPath.clear();
-        dir.reset();
+        profile.reset();
     }
 
     void rows_boundKeysInKeyListOrderWithSharedLines()

@@ -187,8 +187,9 @@ private slots:
             ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), settingsFile()),
             stored);
         // The main window's next check finds it.
-        QVERIFY(RunUserIniCheck());
-        QCOMPARE(UserIniPath, stored);
+        LocatedUserIni located(SettingsFile);
+        QVERIFY(located.check());
+        QCOMPARE(located.path(), stored);
     }
 
     // A stored path must read back whole: 254 characters (counted as characters, not as the bytes
@@ -227,8 +228,9 @@ private slots:
         if (stored) {
             QVERIFY(desktop.messages.isEmpty());
             QVERIFY(m_dialog.isNull());
-            QVERIFY(RunUserIniCheck());
-            QCOMPARE(UserIniPath, directory + tail);
+            LocatedUserIni located(SettingsFile);
+            QVERIFY(located.check());
+            QCOMPARE(located.path(), directory + tail);
         } else {
             QCOMPARE(desktop.messages,
                 (QList<ShownMessage> {
@@ -341,7 +343,7 @@ private slots:
         QCOMPARE(SettingsFile(), settings);
         QCOMPARE(ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(), settings),
             native(gameDir()) + QDir::separator() + QStringLiteral("user.ini"));
-        QVERIFY(RunUserIniCheck());
+        QVERIFY(LocatedUserIni(SettingsFile).check());
         qputenv("BINDEX_CONFIG_DIR", savedConfigDir);
     }
 

@@ -162,7 +162,7 @@ private slots:
     void firstStart_notLocated_menusAndKeysInert()
     {
         QVERIFY(showWindow());
-        QCOMPARE(UserIniPath, QString());
+        QCOMPARE(window->locatedUserIni().path(), QString());
         QCOMPARE(window->lblError->text(), NotLocatedText);
         QVERIFY(window->mnuFilePath->isEnabled());
         QVERIFY(!window->mnuFileBackup->isEnabled());
@@ -371,7 +371,7 @@ private slots:
         QVERIFY(!window->mnuFileKeyBinds->isEnabled());
         QVERIFY(!window->mnuFileBindingList->isEnabled());
         QVERIFY(!window->mnuFileRefresh->isEnabled());
-        QCOMPARE(UserIniPath, userIni);
+        QCOMPARE(window->locatedUserIni().path(), userIni);
         for (const KeyLabel &k : KeyboardMap()) {
             if (!k.usable())
                 continue;

@@ -1,5 +1,6 @@
 #include "FileFaults.h"
 #include "FileLinks.h"
+#include "LocatedProfile.h"
 #include "ModalDialog.h"
 #include "ReadOnlyFolder.h"
 #include "Screenshot.h"
@@ -79,6 +80,7 @@ class tst_frmRestore : public QObject
 
     QTemporaryDir m_dir;
     QWidget m_owner;
+    std::optional<LocatedProfile> m_profile;
 
     QString gameDir() const { return QDir::cleanPath(m_dir.filePath(QStringLiteral("game"))); }
     QString userIni() const { return native(gameDir() + QStringLiteral("/user.ini")); }
@@ -88,8 +90,8 @@ class tst_frmRestore : public QObject
     // loop and closes it if they left it open. True when the steps left it open.
     bool runRestore(const std::function<void(frmRestore *)> &steps)
     {
-        return runModalDialog(
-            new frmRestore(&m_owner), &m_owner, "the restore dialog is not the modal window", steps);
+        return runModalDialog(new frmRestore(m_profile->located, &m_owner), &m_owner,
+            "the restore dialog is not the modal window", steps);
     }
 
     static void choose(frmRestore *dialog, const QString &name)
@@ -113,7 +115,7 @@ private slots:
         QVERIFY(QDir().mkpath(gameDir()));
         QVERIFY(writeAll(userIni(), Current));
         QVERIFY(writeAll(inGame(QStringLiteral("mybinds.bindex")), Backup));
-        UserIniPath = userIni();
+        m_profile.emplace(QByteArray(), gameDir());
     }
 
     // The backup dialog's frame and lists, a list where its name field was, the list first in the

@@ -1,5 +1,7 @@
 #include "ui/frmSelectAction.h"
 
+#include "LocatedProfile.h"
+#include "ModalDialog.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 
@@ -52,25 +54,6 @@ QByteArray UserIni(const QByteArray &fLine = "F=")
              "F=not this one\r\n";
     return bytes;
 }
-
-// user.ini in `directory` and the settings file that points at it in the application directory.
-struct Profile
-{
-    QTemporaryDir home;
-    QString userIni;
-
-    explicit Profile(const QByteArray &bytes, const QString &directory = QString())
-    {
-        userIni = native((directory.isEmpty() ? home.path() : directory) + QStringLiteral("/user.ini"));
-        writeAll(userIni, bytes);
-        writeAll(home.filePath(QStringLiteral("Bindex.ini")),
-            "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n");
-        SetApplicationDirectory(home.path());
-    }
-    ~Profile() { SetApplicationDirectory(QString()); }
-
-    QByteArray bytes() const { return readAll(userIni); }
-};
 
 ListCombo *Combo(QWidget *editor, const char *name)
 {
@@ -127,11 +110,12 @@ QStringList NoFields(const QString &key = QString(), bool radio = false)
 // Opens the editor the way the main window does (on the key, then the modal show) and runs `body`
 // inside its modal loop once it is active; an `editor` made by the test is shown as it is. The editor is
 // closed afterwards if `body` left it open, so a failing check cannot leave the test waiting.
-void RunEditor(const QString &presetKey, const std::function<void(frmSelectAction *)> &body,
-    frmSelectAction *editor = nullptr)
+void RunEditor(LocatedUserIni &located, const QString &presetKey,
+    const std::function<void(frmSelectAction *)> &body, frmSelectAction *editor = nullptr)
 {
     if (!editor)
-        editor = presetKey.isNull() ? new frmSelectAction : new frmSelectAction(presetKey, nullptr);
+        editor = presetKey.isNull() ? new frmSelectAction(located)
+                                    : new frmSelectAction(located, presetKey, nullptr);
     QPointer<frmSelectAction> open(editor);
     QTimer::singleShot(0, editor, [open, body] {
         // The activation may close the window at once, so wait on a guarded pointer. Active means
@@ -160,8 +144,6 @@ class tst_frmSelectAction : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { UserIniPath.clear(); }
-
     void layout_placesEveryControl_data()
     {
         QTest::addColumn<QString>("name");
@@ -200,7 +182,8 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QRect, place);
 
-        frmSelectAction editor;
+        LocatedProfile profile;
+        frmSelectAction editor(profile.located);
         QCOMPARE(editor.windowTitle(), QStringLiteral("Key Binds"));
         QCOMPARE(editor.size(), TwipsSize(4455, 4425));
         QCOMPARE(editor.minimumSize(), editor.maximumSize());
@@ -220,8 +203,8 @@ private slots:
 
     void freshWindow_listsTabOrderAndFocus()
     {
-        Profile profile(UserIni());
-        RunEditor(QString(), [](frmSelectAction *editor) {
+        LocatedProfile profile(UserIni());
+        RunEditor(profile.located, QString(), [](frmSelectAction *editor) {
             const QList<std::pair<const char *, int>> lists
                 = { { "cboKey", 147 }, { "cboActions", 85 }, { "cboActions2", 85 }, { "cboHand", 9 },
                       { "cboSquad", 19 }, { "cboVoice", 4 }, { "cboVoice2", 31 }, { "cboText", 4 } };
@@ -277,10 +260,10 @@ private slots:
         QFETCH(QByteArray, fLine);
         QFETCH(QStringList, fields);
 
-        Profile profile(UserIni(fLine));
+        LocatedProfile profile(UserIni(fLine));
         DesktopRecorder desktop;
         QStringList shown;
-        RunEditor(preset, [&](frmSelectAction *editor) { shown = Fields(editor); });
+        RunEditor(profile.located, preset, [&](frmSelectAction *editor) { shown = Fields(editor); });
         QCOMPARE(shown, fields);
         QCOMPARE(desktop.messages, QList<ShownMessage>());
         QCOMPARE(profile.bytes(), UserIni(fLine));
@@ -288,9 +271,9 @@ private slots:
 
     void keyChange_discardsEditsAndKeepsRadio()
     {
-        Profile profile(UserIni("F=|CommoRadio|CommoSendMessage 8|CommoRadio|CommoSendMessage 99"));
+        LocatedProfile profile(UserIni("F=|CommoRadio|CommoSendMessage 8|CommoRadio|CommoSendMessage 99"));
         QStringList first, second;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             first = Fields(editor);
             Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
             Combo(editor, "cboText")->setText(QStringLiteral("Say"));
@@ -310,18 +293,20 @@ private slots:
 
     void preset_loadsTwiceAndEndsAsStored()
     {
-        Profile profile(UserIni("F=Fire"));
+        LocatedProfile profile(UserIni("F=Fire"));
         // The main window last read another path; the editor's activation reads the current one.
         QTemporaryDir old;
         const QString oldIni = old.filePath(QStringLiteral("user.ini"));
         writeAll(oldIni, "[Engine.Input]\r\nF=Jump|Reload|CommoHand|CommoSendMessage 1\r\n");
-        UserIniPath = oldIni;
+        profile.storePath(oldIni);
+        QVERIFY(profile.located.check());
+        profile.storePath(profile.userIni);
 
-        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
+        auto *editor = new frmSelectAction(profile.located, QStringLiteral("F"), nullptr);
         const QStringList atPreset = Fields(editor);
         QStringList atActivation;
         RunEditor(
-            QString(), [&](frmSelectAction *e) { atActivation = Fields(e); }, editor);
+            profile.located, QString(), [&](frmSelectAction *e) { atActivation = Fields(e); }, editor);
 
         QCOMPARE(atPreset,
             (QStringList { QStringLiteral("F"), QStringLiteral("Jump"), QStringLiteral("Reload"),
@@ -329,7 +314,7 @@ private slots:
         QStringList stored = NoFields(QStringLiteral("F"));
         stored[1] = QStringLiteral("Fire");
         QCOMPARE(atActivation, stored);
-        QCOMPARE(UserIniPath, profile.userIni);
+        QCOMPARE(profile.located.path(), profile.userIni);
     }
 
     void notLocated_closesSilently_data()
@@ -343,16 +328,15 @@ private slots:
     {
         QFETCH(bool, removeSettings);
 
-        Profile profile(UserIni("F=Fire"));
-        UserIniPath = profile.userIni; // as the main window read it while still located
+        LocatedProfile profile(UserIni("F=Fire"));
         QVERIFY(QFile::remove(
             removeSettings ? profile.home.filePath(QStringLiteral("Bindex.ini")) : profile.userIni));
         DesktopRecorder desktop;
-        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
+        auto *editor = new frmSelectAction(profile.located, QStringLiteral("F"), nullptr);
         QPointer<frmSelectAction> open(editor);
         bool stayedOpen = false;
         RunEditor(
-            QString(), [&](frmSelectAction *) { stayedOpen = true; }, editor);
+            profile.located, QString(), [&](frmSelectAction *) { stayedOpen = true; }, editor);
         QVERIFY(!stayedOpen);
         QTRY_VERIFY(open.isNull());
         QCOMPARE(desktop.messages, QList<ShownMessage>());
@@ -402,12 +386,12 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(QByteArray, fLine);
 
-        Profile profile(UserIni());
+        LocatedProfile profile(UserIni());
         DesktopRecorder desktop;
-        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
+        auto *editor = new frmSelectAction(profile.located, QStringLiteral("F"), nullptr);
         QPointer<frmSelectAction> open(editor);
         RunEditor(
-            QString(),
+            profile.located, QString(),
             [&](frmSelectAction *e) {
                 SetFields(e, fields);
                 Button(e, "cmdOK")->click();
@@ -474,12 +458,12 @@ private slots:
         QFETCH(MessageStyle, style);
         QFETCH(QString, focus);
 
-        Profile profile(UserIni("F=Jump"));
+        LocatedProfile profile(UserIni("F=Jump"));
         DesktopRecorder desktop;
         bool stayedOpen = false;
         QStringList after;
         QString focused;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             SetFields(editor, fields);
             Text(editor)->setFocus();
             Button(editor, "cmdOK")->click();
@@ -509,12 +493,12 @@ private slots:
     void ok_unchangedWritesNothing()
     {
         QFETCH(QByteArray, fLine);
-        Profile profile(UserIni(fLine));
+        LocatedProfile profile(UserIni(fLine));
         DesktopRecorder desktop;
-        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
+        auto *editor = new frmSelectAction(profile.located, QStringLiteral("F"), nullptr);
         QPointer<frmSelectAction> open(editor);
         RunEditor(
-            QString(),
+            profile.located, QString(),
             [&](frmSelectAction *e) {
                 // Touched and put back counts as untouched.
                 const QString action = Combo(e, "cboActions")->text();
@@ -545,12 +529,12 @@ private slots:
     {
         QFETCH(Answer, answer);
         QFETCH(QByteArray, fLine);
-        Profile profile(UserIni("F=Jump|MyCustomAlias 5|CommoHand"));
+        LocatedProfile profile(UserIni("F=Jump|MyCustomAlias 5|CommoHand"));
         DesktopRecorder desktop;
         desktop.answers << answer;
         QStringList before, after;
         bool stayedOpen = false;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
             Combo(editor, "cboHand")->setText(QStringLiteral("Stop"));
             before = Fields(editor);
@@ -580,12 +564,12 @@ private slots:
             aliases += "|MyAlias " + QByteArray::number(i);
         const QByteArray fLine = "F=Fire" + aliases;
         QVERIFY(fLine.size() > 256);
-        Profile profile(UserIni(fLine));
+        LocatedProfile profile(UserIni(fLine));
         DesktopRecorder desktop;
         desktop.answers << Answer::Yes;
         QStringList before, after;
         bool stayedOpen = false;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             Combo(editor, "cboActions2")->setText(QStringLiteral("Reload"));
             before = Fields(editor);
             Button(editor, "cmdOK")->click();
@@ -607,10 +591,10 @@ private slots:
     // and so is typing beyond them.
     void txtText_holdsAtMost254Characters()
     {
-        Profile profile(UserIni());
+        LocatedProfile profile(UserIni());
         DesktopRecorder desktop;
         QString afterPaste, afterTyping, afterSmallPaste;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             QPlainTextEdit *text = Text(editor);
             text->setFocus();
             QApplication::clipboard()->setText(QStringLiteral("ab") + QString(1024 * 1024, u'x'));
@@ -632,10 +616,10 @@ private slots:
 
     void check_correctedAfterFailure_writesOnce()
     {
-        Profile profile(UserIni());
+        LocatedProfile profile(UserIni());
         DesktopRecorder desktop;
         QByteArray afterFailure;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             Combo(editor, "cboActions2")->setText(QStringLiteral("Reload"));
             Button(editor, "cmdOK")->click();
             Button(editor, "cmdOK")->click();
@@ -650,11 +634,11 @@ private slots:
 
     void messageBoxClosed_keepsEdits()
     {
-        Profile profile(UserIni("F=Jump"));
+        LocatedProfile profile(UserIni("F=Jump"));
         // No recorder: a real message box takes the activation and hands it back when it closes.
         QString boxText;
         QStringList before, after;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             Combo(editor, "cboActions")->setText(QString());
             Combo(editor, "cboActions2")->setText(QStringLiteral("Reload"));
             before = Fields(editor);
@@ -679,9 +663,9 @@ private slots:
 
     void clear_emptiesFieldsButKeyAndRadio()
     {
-        Profile profile(UserIni(QByteArray("F=") + WorkedExample));
+        LocatedProfile profile(UserIni(QByteArray("F=") + WorkedExample));
         QStringList cleared, clearedAgain;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             QTest::keyClick(editor, Qt::Key_L, Qt::AltModifier);
             // An access key clicks its button after a short press animation.
             QTRY_COMPARE(Fields(editor).at(1), QString());
@@ -708,12 +692,12 @@ private slots:
     {
         QFETCH(QString, how);
 
-        Profile profile(UserIni("F=Jump"));
-        auto *editor = new frmSelectAction(QStringLiteral("F"), nullptr);
+        LocatedProfile profile(UserIni("F=Jump"));
+        auto *editor = new frmSelectAction(profile.located, QStringLiteral("F"), nullptr);
         QPointer<frmSelectAction> open(editor);
         bool closed = false;
         RunEditor(
-            QString(),
+            profile.located, QString(),
             [&](frmSelectAction *e) {
                 Combo(e, "cboActions")->setText(QStringLiteral("Fire"));
                 if (how == QLatin1String("cancel")) {
@@ -752,9 +736,9 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(bool, okFocusedBefore);
-        Profile profile(UserIni("F=Jump"));
+        LocatedProfile profile(UserIni("F=Jump"));
         bool stayedOpen = false;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *e) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *e) {
             Combo(e, "cboActions")->setText(QStringLiteral("Fire"));
             if (okFocusedBefore)
                 Button(e, "cmdOK")->setFocus(Qt::TabFocusReason);
@@ -771,8 +755,8 @@ private slots:
     // The check box stands on the window's grey, not on a lighter patch of its own.
     void radioBox_onTheWindowGrey()
     {
-        Profile profile(UserIni());
-        RunEditor(QString(), [](frmSelectAction *e) {
+        LocatedProfile profile(UserIni());
+        RunEditor(profile.located, QString(), [](frmSelectAction *e) {
             QCheckBox *radio = Radio(e);
             const QImage image = radio->grab().toImage();
             QCOMPARE(QColor(image.pixel(image.width() - 1, 0)), QColor(0x80, 0x80, 0x80));
@@ -782,11 +766,11 @@ private slots:
 
     void keyboardAlone_bindsAKey()
     {
-        Profile profile(UserIni());
-        auto *editor = new frmSelectAction;
+        LocatedProfile profile(UserIni());
+        auto *editor = new frmSelectAction(profile.located);
         QPointer<frmSelectAction> open(editor);
         RunEditor(
-            QString(),
+            profile.located, QString(),
             [&](frmSelectAction *e) {
                 auto type = [](const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); };
                 auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
@@ -845,12 +829,12 @@ private slots:
 #endif
         }
 
-        Profile profile(UserIni("F=Jump"), games);
+        LocatedProfile profile(UserIni("F=Jump"), games);
         QVERIFY(profile.bytes() == UserIni("F=Jump"));
         DesktopRecorder desktop;
         QStringList before, after;
         bool stayedOpen = false;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             QStringList fields = Fields(editor);
             fields[3] = QStringLiteral("Stop");
             fields[9] = QStringLiteral("not written");
@@ -888,10 +872,10 @@ private slots:
 
     void externalChangeBeforeSave_isKept()
     {
-        Profile profile(UserIni("F=Jump"));
+        LocatedProfile profile(UserIni("F=Jump"));
         const QByteArray changed
             = UserIni("F=Jump").replace("R=Reload", "R=Reload|Fire") + "[Added]\r\nBy=other\r\n";
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             // Another program saves user.ini while the editor shows F's binding.
             QVERIFY(writeAll(profile.userIni, changed));
             Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
@@ -903,9 +887,9 @@ private slots:
     // Renders the editor with a key's binding loaded, for the documentation's picture.
     void screenshot()
     {
-        Profile profile(UserIni(QByteArray("F=") + WorkedExample));
+        LocatedProfile profile(UserIni(QByteArray("F=") + WorkedExample));
         bool saved = false;
-        RunEditor(QStringLiteral("F"), [&](frmSelectAction *editor) {
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             saved = saveScreenshot(editor, QStringLiteral("frmSelectAction"));
         });
         QVERIFY(saved);

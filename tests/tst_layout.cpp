@@ -2,6 +2,7 @@
 // taller than its box. The suite runs this twice on Linux, with the machine's fonts and with DejaVu
 // alone (tst_layout_dejavu), as on a system that lacks the fonts the windows were laid out for.
 
+#include "core/UserIni.h"
 #include "platform/AppDirectory.h"
 #include "ui/frmAbout.h"
 #include "ui/frmBackup.h"
@@ -32,6 +33,13 @@ using namespace bindex;
 
 namespace {
 
+// The windows are looked at as they open before user.ini has been located.
+LocatedUserIni &NotLocated()
+{
+    static LocatedUserIni nowhere { [] { return QString(); } };
+    return nowhere;
+}
+
 struct WindowFactory
 {
     const char *name;
@@ -41,10 +49,10 @@ struct WindowFactory
 // The windows whose size is fixed; the binding list is resized by the player.
 const WindowFactory Windows[] = {
     { "frmMain", [] { return new frmMain; } },
-    { "frmSelectAction", [] { return new frmSelectAction; } },
+    { "frmSelectAction", [] { return new frmSelectAction(NotLocated()); } },
     { "frmFile", [] { return new frmFile; } },
-    { "frmBackup", [] { return new frmBackup; } },
-    { "frmRestore", [] { return new frmRestore; } },
+    { "frmBackup", [] { return new frmBackup(NotLocated()); } },
+    { "frmRestore", [] { return new frmRestore(NotLocated()); } },
     { "frmAbout", [] { return new frmAbout; } },
     { "frmLinks", [] { return new frmLinks; } },
     { "frmSplash", [] { return new frmSplash; } },

@@ -29,11 +29,12 @@ QString refusedCharacter(const QString &name)
 
 } // namespace
 
-frmBackup::frmBackup(QWidget *parent)
+frmBackup::frmBackup(const LocatedUserIni &userIni, QWidget *parent)
     : FileDialogForm(parent, QStringLiteral("frmBackup"), QStringLiteral("Backup user.ini"),
         QStringLiteral(
             "Please select the Drive and Directory to where you would like to backup your user.ini file, "
             "and enter your preferred name of the backup file."))
+    , userIni(userIni)
 {
     setModal(true);
 }
@@ -57,7 +58,7 @@ void frmBackup::cmdOK_Click()
     const QString target = BackupTargetPath(dir1->path(), name);
     // Claiming success, or closing, after a copy that failed would leave the user without the
     // backup they believe they have.
-    if (!FileCopy(UserIniPath, target)) {
+    if (!FileCopy(userIni.path(), target)) {
         MsgBox(BackupFailedMessage(target), MessageStyle::Critical, ErrorTitle);
         return;
     }

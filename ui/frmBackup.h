@@ -5,11 +5,19 @@
 
 #include "ui/FileDialogForm.h"
 
+namespace bindex {
+class LocatedUserIni;
+}
+
 class frmBackup : public bindex::FileDialogForm
 {
     Q_OBJECT
 public:
-    explicit frmBackup(QWidget *parent = nullptr);
+    // `userIni` is the program's located user.ini, which outlives the window.
+    explicit frmBackup(const bindex::LocatedUserIni &userIni, QWidget *parent = nullptr);
 
     void cmdOK_Click() override;
+
+private:
+    const bindex::LocatedUserIni &userIni;
 };

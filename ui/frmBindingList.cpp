@@ -35,10 +35,12 @@ QString PlainToolTip(const QString &text)
 
 } // namespace
 
-frmBindingList::frmBindingList(std::function<void(const QString &)> openKeyBinds, QWidget *parent)
+frmBindingList::frmBindingList(
+    const LocatedUserIni &userIni, std::function<void(const QString &)> openKeyBinds, QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , userIni(userIni)
     , openKeyBinds(std::move(openKeyBinds))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -114,7 +116,7 @@ void frmBindingList::LoadBindingList()
     const QTreeWidgetItem *current = lstBindings->currentItem();
     const QString currentKey = current ? current->text(KeyColumn) : QString();
 
-    rows = BindingRows(IniSnapshot::read(UserIniPath));
+    rows = BindingRows(userIni.snapshot());
     lstBindings->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows.size()));

@@ -17,14 +17,20 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace bindex {
+class LocatedUserIni;
+}
+
 class frmBindingList : public QDialog
 {
     Q_OBJECT
 public:
-    // `openKeyBinds` opens the key-binds editor for a key name and returns when it has closed.
-    explicit frmBindingList(std::function<void(const QString &)> openKeyBinds, QWidget *parent = nullptr);
+    // `openKeyBinds` opens the key-binds editor for a key name and returns when it has closed;
+    // `userIni` is the program's located user.ini, which outlives the window.
+    frmBindingList(const bindex::LocatedUserIni &userIni, std::function<void(const QString &)> openKeyBinds,
+        QWidget *parent = nullptr);
 
-    // Reads user.ini (at UserIniPath) again and shows the rows the search text keeps.
+    // Reads user.ini again and shows the rows the search text keeps.
     void LoadBindingList();
 
     QLabel *lblFind;
@@ -41,6 +47,7 @@ private:
     void OpenRow(QTreeWidgetItem *item);
     QTreeWidgetItem *FirstShownRow() const;
 
+    const bindex::LocatedUserIni &userIni;
     std::function<void(const QString &)> openKeyBinds;
     // Parallel to the list's items: rows[i] is shown by item i.
     std::vector<bindex::BindingRow> rows;

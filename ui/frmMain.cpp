@@ -99,6 +99,7 @@ QString Name(QLatin1String name)
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
+    , userIni(bindex::SettingsFile)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMain"));
@@ -307,8 +308,8 @@ QLabel *frmMain::keyLabel(QLatin1String control) const
 
 void frmMain::Form_Activate()
 {
-    if (bindex::RunUserIniCheck()) {
-        lblError->setStatus(LocatedText + bindex::UserIniPath, LocatedText);
+    if (userIni.check()) {
+        lblError->setStatus(LocatedText + userIni.path(), LocatedText);
         mnuFilePath->setEnabled(true);
         mnuFileBackup->setEnabled(true);
         mnuFileKeyBinds->setEnabled(true);
@@ -323,7 +324,7 @@ void frmMain::Form_Activate()
         mnuFileRefresh->setEnabled(false);
     }
     // A missing user.ini is what a restore is for: it needs only the place where user.ini belongs.
-    mnuFileRestore->setEnabled(bindex::RestoreAvailable(bindex::UserIniPath));
+    mnuFileRestore->setEnabled(bindex::RestoreAvailable(userIni.path()));
 }
 
 void frmMain::RefreshKeyboard()
@@ -343,8 +344,7 @@ void frmMain::RefreshKeyboard()
     }
 
     const auto map = bindex::KeyboardMap();
-    const bindex::IniSnapshot userIni = bindex::IniSnapshot::read(bindex::UserIniPath);
-    for (const bindex::KeyPaint &paint : bindex::KeyboardPaints(userIni)) {
+    for (const bindex::KeyPaint &paint : bindex::KeyboardPaints(userIni.snapshot())) {
         QLabel *label = keyLabels[std::size_t(paint.label - map.data())];
         SetKeyColour(label, paint.colour);
         if (label->toolTip() != paint.toolTip)
@@ -369,7 +369,7 @@ void frmMain::OpenKeyBinds(const QString &keyName)
 {
     if (!mnuFileKeyBinds->isEnabled())
         return;
-    runModal(new frmSelectAction(keyName, this));
+    runModal(new frmSelectAction(userIni, keyName, this));
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -436,22 +436,23 @@ void frmMain::mnuFilePath_Click()
 
 void frmMain::mnuFileBackup_Click()
 {
-    runModal(new frmBackup(this));
+    runModal(new frmBackup(userIni, this));
 }
 
 void frmMain::mnuFileRestore_Click()
 {
-    runModal(new frmRestore(this));
+    runModal(new frmRestore(userIni, this));
 }
 
 void frmMain::mnuFileKeyBinds_Click()
 {
-    runModal(new frmSelectAction(this));
+    runModal(new frmSelectAction(userIni, this));
 }
 
 void frmMain::mnuFileBindingList_Click()
 {
-    runModal(new frmBindingList([this](const QString &keyName) { OpenKeyBinds(keyName); }, this));
+    runModal(new frmBindingList(
+        userIni, [this](const QString &keyName) { OpenKeyBinds(keyName); }, this));
 }
 
 void frmMain::mnuFileRefresh_Click()

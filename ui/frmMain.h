@@ -5,6 +5,7 @@
 // Two states, located and not located, recomputed at every activation. The enabled state of
 // mnuFileKeyBinds is what carries the state to the key clicks; nothing else holds it.
 
+#include "core/UserIni.h"
 #include "ui/MainWindowLabels.h"
 
 #include <QLatin1String>
@@ -30,6 +31,9 @@ class frmMain : public QMainWindow
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+
+    // The program's located user.ini, as the last check left it.
+    const bindex::LocatedUserIni &locatedUserIni() const { return userIni; }
 
     // The key label with this control name ("lblNumpadEnter"), nullptr for an unknown name.
     QLabel *keyLabel(QLatin1String control) const;
@@ -99,6 +103,8 @@ private:
     // Runs a modal window of ours and brings this window up to date when it has gone.
     void runModal(QDialog *window);
 
+    // The program's one located user.ini, handed to the windows that read or write it.
+    bindex::LocatedUserIni userIni;
     bindex::FormEvents *events;
     // Parallel to bindex::KeyboardMap(): keyLabels[i] shows KeyboardMap()[i].
     std::vector<QLabel *> keyLabels;

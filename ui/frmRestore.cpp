@@ -24,12 +24,13 @@ constexpr int ListRowsHeight = 960;
 
 } // namespace
 
-frmRestore::frmRestore(QWidget *parent)
+frmRestore::frmRestore(const LocatedUserIni &userIni, QWidget *parent)
     : FileDialogForm(parent, QStringLiteral("frmRestore"), QStringLiteral("Restore user.ini"),
         QStringLiteral(
             "Please select the Drive and Directory that hold your backup files, then the backup to "
             "restore."),
         NameField::LeftOut, ListRowsHeight)
+    , userIni(userIni)
 {
     setModal(true);
     Label3->setText(QStringLiteral("Backups:"));
@@ -46,8 +47,8 @@ frmRestore::frmRestore(QWidget *parent)
     setTabOrder(drv1, dir1);
 
     // Players most often keep their backups beside user.ini, so the dialog opens there.
-    if (!UserIniPath.isEmpty())
-        openDirectory(QFileInfo(UserIniPath).absolutePath());
+    if (!userIni.path().isEmpty())
+        openDirectory(QFileInfo(userIni.path()).absolutePath());
     fillBackups();
     lstBackups->setFocus();
 
@@ -136,7 +137,7 @@ void frmRestore::cmdOK_Click()
 
     const QString directory = QFileInfo(backup.path).absolutePath();
     const QString safetyName = SafetyCopyName(directory, QDateTime::currentDateTime());
-    const bool keepsUserIni = QFileInfo::exists(UserIniPath);
+    const bool keepsUserIni = QFileInfo::exists(userIni.path());
     const Answer answer = QuestionBox(RestoreQuestion(backup.name, keepsUserIni ? safetyName : QString()),
         QuestionButtons::YesNo, Answer::Yes, RestoreQuestionTitle);
     if (answer != Answer::Yes)
@@ -144,7 +145,7 @@ void frmRestore::cmdOK_Click()
 
     // The safety copy is made whenever there is a user.ini to keep by then, whatever the question
     // could say a moment before.
-    if (!RestoreUserIni(backup.path, UserIniPath, QDir(directory).filePath(safetyName))) {
+    if (!RestoreUserIni(backup.path, userIni.path(), QDir(directory).filePath(safetyName))) {
         MsgBox(RestoreFailedMessage(backup.name), MessageStyle::Critical, ErrorTitle);
         // A safety copy that was made stays, and shows.
         fillBackups(backup.name);

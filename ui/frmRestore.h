@@ -11,13 +11,17 @@
 
 class QListWidget;
 
+namespace bindex {
+class LocatedUserIni;
+}
+
 class frmRestore : public bindex::FileDialogForm
 {
     Q_OBJECT
 public:
-    // Opens on the directory of UserIniPath, the newest backup there that is not a safety copy
-    // chosen.
-    explicit frmRestore(QWidget *parent = nullptr);
+    // Opens on the directory of the located user.ini, the newest backup there that is not a
+    // safety copy chosen. `userIni` outlives the window.
+    explicit frmRestore(const bindex::LocatedUserIni &userIni, QWidget *parent = nullptr);
 
     // Restores the chosen backup, after checking that it is a profile and asking.
     void cmdOK_Click() override;
@@ -39,5 +43,6 @@ private:
     int chosenRow() const;
     void updateOK();
 
+    const bindex::LocatedUserIni &userIni;
     QList<bindex::BackupFile> backups;
 };

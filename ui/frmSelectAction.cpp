@@ -58,11 +58,12 @@ constexpr int EntryNotInListError = 383;
 
 } // namespace
 
-frmSelectAction::frmSelectAction(QWidget *parent)
+frmSelectAction::frmSelectAction(LocatedUserIni &userIni, QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
             | Qt::WindowCloseButtonHint)
     , cboKey(new ListCombo(this))
+    , userIni(userIni)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
@@ -185,8 +186,8 @@ frmSelectAction::frmSelectAction(QWidget *parent)
     events = new FormEvents(this, { [this] { Form_Activate(); }, {}, {} });
 }
 
-frmSelectAction::frmSelectAction(const QString &keyName, QWidget *parent)
-    : frmSelectAction(parent)
+frmSelectAction::frmSelectAction(LocatedUserIni &userIni, const QString &keyName, QWidget *parent)
+    : frmSelectAction(userIni, parent)
 {
     cboKey->setText(keyName);
 }
@@ -210,7 +211,7 @@ void frmSelectAction::Form_Activate()
     if (activated)
         return;
     activated = true;
-    if (!RunUserIniCheck()) {
+    if (!userIni.check()) {
         close();
         return;
     }
@@ -238,10 +239,9 @@ void frmSelectAction::LoadKeyBinds()
 
     // One reading gives the line as the reader sees it, cut as ReadIniValue cuts it, and the
     // whole value, from which the commands the lists cannot show are kept.
-    const IniSnapshot snapshot = IniSnapshot::read(UserIniPath);
-    const IniSnapshot::Section stored = snapshot.section(KeyBindsSection);
-    const QString line = stored.value(cboKey->text());
-    storedLine = line.isEmpty() ? QString() : stored.wholeValue(cboKey->text());
+    const StoredBindings stored = userIni.bindings();
+    const QString line = stored.line(cboKey->text());
+    storedLine = line.isEmpty() ? QString() : stored.wholeLine(cboKey->text());
     if (line.isEmpty())
         return;
     const EditorFields read = ReadBindingLine(line, chkRadio->isChecked());
@@ -292,7 +292,7 @@ void frmSelectAction::cmdOK_Click()
         close();
         return;
     }
-    if (const auto failure = CheckEditorFields(fields, IniFileEncoding(UserIniPath))) {
+    if (const auto failure = CheckEditorFields(fields, userIni.encoding())) {
         MsgBox(failure->message, failure->style, QStringLiteral("Error"));
         if (!failure->focusField.isEmpty()) {
             if (auto *field = findChild<QWidget *>(failure->focusField))
@@ -320,10 +320,10 @@ void frmSelectAction::cmdOK_Click()
             return;
         }
     }
-    if (!WriteIniValue(KeyBindsSection, fields.cboKey, line, UserIniPath)) {
+    if (!userIni.saveBinding(fields.cboKey, line)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
-        MsgBox(QStringLiteral("Your key binds could not be saved to ") + UserIniPath, MessageStyle::Critical,
-            QStringLiteral("Error"));
+        MsgBox(QStringLiteral("Your key binds could not be saved to ") + userIni.path(),
+            MessageStyle::Critical, QStringLiteral("Error"));
         return;
     }
     close();

@@ -17,6 +17,7 @@ class QPushButton;
 namespace bindex {
 class FormEvents;
 class LimitedTextEdit;
+class LocatedUserIni;
 } // namespace bindex
 
 // The key-binds editor, opened modal by the main window: on a key from an on-screen key, on no key
@@ -32,12 +33,13 @@ class frmSelectAction : public QDialog
 {
     Q_OBJECT
 public:
-    // Opened on no key: the key list shows its empty entry.
-    explicit frmSelectAction(QWidget *parent = nullptr);
+    // Opened on no key: the key list shows its empty entry. `userIni` is the program's located
+    // user.ini, which outlives the window.
+    explicit frmSelectAction(bindex::LocatedUserIni &userIni, QWidget *parent = nullptr);
     // Opened on `keyName` (an entry of the key list, "GreySlash" for example): the key is chosen
     // and its stored binding loaded before the window is shown. A name the list does not hold
     // leaves it on the empty entry.
-    frmSelectAction(const QString &keyName, QWidget *parent);
+    frmSelectAction(bindex::LocatedUserIni &userIni, const QString &keyName, QWidget *parent);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -67,6 +69,7 @@ private:
     QPushButton *cmdCancel;
     std::array<QLabel *, 7> lblAction {};
 
+    bindex::LocatedUserIni &userIni;
     bindex::FormEvents *events;
     bool activated = false;
 
