@@ -46,4 +46,22 @@ QString BackupFailedMessage(const QString &target)
     return QStringLiteral("Your user.ini file could not be backed up to ") + target + QStringLiteral(".");
 }
 
+QString RefusedBackupNameCharacter(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            return name.mid(i, 2);
+        if (!FileNameKeyAccepted(c.unicode()))
+            return QString(c);
+    }
+    return QString();
+}
+
+QString RefusedCharacterMessage(const QString &character)
+{
+    return QStringLiteral("The name of your backup file cannot contain the character ") + character
+        + QLatin1Char('.');
+}
+
 } // namespace bindex

@@ -5,6 +5,8 @@
 // Paths are joined with JoinPath, which never looks at the end of the directory, so a directory at
 // a root gives a doubled separator; such paths are stored and shown as they are.
 
+#include "core/MessageStyle.h"
+
 #include <QString>
 
 namespace bindex {
@@ -15,7 +17,6 @@ inline const QString BackupExtension = QStringLiteral(".bindex");
 inline const QString DeviceUnavailableMessage
     = QStringLiteral("The Device is either unavailable or the Drive does not exist.");
 inline const QString EmptyBackupNameMessage = QStringLiteral("Please enter the name of your backup file.");
-inline const QString ErrorTitle = QStringLiteral("Error");
 inline const QString BackupSuccessfulTitle = QStringLiteral("Backup Successful");
 
 // The file-name fields take backspace, tab, space, digits, capital letters and the codes 93 to 122
@@ -30,6 +31,18 @@ QString LocatedUserIniPath(const QString &directory);
 
 // "<directory><sep><name> does not exist."
 QString MissingFileMessage(const QString &directory, const QString &name);
+
+inline const QString PathTooLongMessage
+    = QStringLiteral("The path of your user.ini file is too long to be stored.");
+
+// The first character of a backup name that the file-name field would refuse as a key (a pasted
+// or dropped name never passes the key filter): "/" or ".." would put the backup outside the chosen
+// directory. "" when there is none. The filter knows no character beyond 16 bits, which it refuses
+// as any other it does not know; such a character is given whole.
+QString RefusedBackupNameCharacter(const QString &name);
+
+// "The name of your backup file cannot contain the character <c>."
+QString RefusedCharacterMessage(const QString &character);
 
 // "The settings file <path> could not be written."
 QString SettingsNotWrittenMessage(const QString &settingsFile);

@@ -1,8 +1,16 @@
 #pragma once
-// The kinds of box the program shows and asks with. The values are the classic message box codes,
-// so that a box reads in the program's code as it is written in the window designs.
+// The kinds of box the program shows and asks with, and their titles. The values are the classic
+// message box codes (16 the critical icon, 64 the information icon, 3 and 4 the button sets, 2, 6
+// and 7 the answers).
+
+#include <QString>
 
 namespace bindex {
+
+// The title of every error box and every input reminder.
+inline const QString ErrorTitle = QStringLiteral("Error");
+// The title of the program's questions and notices: its name.
+inline const QString ProgramTitle = QStringLiteral("Bindex");
 
 // The icon of a message box with one OK button.
 enum class MessageStyle {

@@ -127,4 +127,9 @@ bool LocatedUserIni::saveBinding(const QString &key, const QString &line) const
     return WriteIniValue(KeyBindsSection, key, line, m_path);
 }
 
+QString LocatedUserIni::saveFailedMessage() const
+{
+    return QStringLiteral("Your key binds could not be saved to ") + m_path;
+}
+
 } // namespace bindex

@@ -93,6 +93,8 @@ public:
     // Writes `line` as the binding of `key` ("Engine.Input"); false, with the file as it was, when
     // it could not be saved.
     bool saveBinding(const QString &key, const QString &line) const;
+    // "Your key binds could not be saved to <path>"
+    QString saveFailedMessage() const;
 
 private:
     std::function<QString()> m_settingsFile;

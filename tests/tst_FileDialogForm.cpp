@@ -11,6 +11,7 @@
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
 #include "platform/Twips.h"
+#include "ui/WindowLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,7 +90,7 @@ private slots:
         QCOMPARE(dialog->Label3->text(), QStringLiteral("File name:"));
         QCOMPARE(dialog->cmdOK->text(), QStringLiteral("&OK"));
         QCOMPARE(dialog->cmdCancel->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(dialog->palette().color(QPalette::Window), VbColor(0x00808080));
+        QCOMPARE(dialog->palette().color(QPalette::Window), BgrColour(0x00808080));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
         // Every opening starts on the process's current directory.
         QCOMPARE(dialog->dir1->path(), native(QDir::currentPath()));

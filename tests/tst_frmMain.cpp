@@ -336,9 +336,9 @@ private slots:
         QVERIFY(showWindow());
         QLabel *label = key(control.toLatin1().constData());
         QVERIFY(label);
-        QCOMPARE(BackColour(label), VbColor(colour));
+        QCOMPARE(BackColour(label), BgrColour(colour));
         // The caption keeps its colour on either fill.
-        QCOMPARE(label->palette().color(label->foregroundRole()), VbColor(0x00C0C0C0));
+        QCOMPARE(label->palette().color(label->foregroundRole()), BgrColour(0x00C0C0C0));
         QCOMPARE(label->toolTip(), toolTip);
         QCOMPARE(label->accessibleDescription(), description);
     }
@@ -347,22 +347,22 @@ private slots:
     {
         locate("[Engine.Input]\nLeftWindow=Fire\nRightWindow=Fire\nRightClick=Fire\n");
         QVERIFY(showWindow());
-        const QColor unusable = VbColor(UnusableColour);
+        const QColor unusable = BgrColour(UnusableColour);
         for (const char *control : { "lblLeftWindow", "lblRightWindow", "lblRightClick" }) {
             QCOMPARE(BackColour(key(control)), unusable);
             QCOMPARE(key(control)->toolTip(), QString());
             QCOMPARE(key(control)->cursor().shape(), Qt::ArrowCursor);
         }
         QCOMPARE(BackColour(window->lblUnusableKey), unusable);
-        QCOMPARE(BackColour(window->lblNoAction), VbColor(NoActionColour));
-        QCOMPARE(BackColour(window->lblAction), VbColor(ActionColour));
+        QCOMPARE(BackColour(window->lblNoAction), BgrColour(NoActionColour));
+        QCOMPARE(BackColour(window->lblAction), BgrColour(ActionColour));
     }
 
     void refresh_afterUserIniDeleted_notLocatedAndNothingBound()
     {
         locate("[Engine.Input]\nA=Fire\nEnter=Jump\n");
         QVERIFY(showWindow());
-        QCOMPARE(BackColour(key("lblA")), VbColor(ActionColour));
+        QCOMPARE(BackColour(key("lblA")), BgrColour(ActionColour));
         QVERIFY(QFile::remove(userIni));
         window->mnuFileRefresh->trigger();
         QCOMPARE(window->lblError->text(), NotLocatedText);
@@ -376,7 +376,7 @@ private slots:
             if (!k.usable())
                 continue;
             QLabel *label = window->keyLabel(k.control);
-            QCOMPARE(BackColour(label), VbColor(NoActionColour));
+            QCOMPARE(BackColour(label), BgrColour(NoActionColour));
             QCOMPARE(label->toolTip(), QString());
         }
     }
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(chosen, QStringLiteral("GreySlash"));
         QCOMPARE(action, QStringLiteral("Fire"));
         QLabel *star = key("lblMultiply");
-        QTRY_COMPARE(star->palette().color(star->backgroundRole()), VbColor(ActionColour));
+        QTRY_COMPARE(star->palette().color(star->backgroundRole()), BgrColour(ActionColour));
     }
 
     void keyPress_opensEditorOnTheKeyName_data()
@@ -602,7 +602,7 @@ private slots:
             [&](QWidget *) { QVERIFY(writeAll(userIni, "[Engine.Input]\nB=Jump\n")); });
         QVERIFY(!opened.isEmpty());
         QTRY_COMPARE(key("lblB")->toolTip(), QStringLiteral("Jump"));
-        QCOMPARE(BackColour(key("lblA")), VbColor(NoActionColour));
+        QCOMPARE(BackColour(key("lblA")), BgrColour(NoActionColour));
         // The keyboard is the main window's again, also where no window manager hands it back.
         QTRY_COMPARE(QApplication::activeWindow(), window.data());
     }

@@ -13,6 +13,7 @@
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
 #include "platform/Twips.h"
+#include "ui/WindowLook.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -128,7 +129,7 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Restore user.ini"));
             QCOMPARE(dialog->size(), TwipsSize(4455, 5400));
             QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-            QCOMPARE(dialog->palette().color(QPalette::Window), VbColor(0x00808080));
+            QCOMPARE(dialog->palette().color(QPalette::Window), BgrColour(0x00808080));
             QCOMPARE(dialog->lblDirectoryNotice->text(),
                 QStringLiteral("Please select the Drive and Directory that hold your backup files, then the "
                                "backup to restore."));

@@ -11,6 +11,7 @@
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/Twips.h"
+#include "ui/WindowLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QLabel *keyF = window->keyLabel(QLatin1String("lblF"));
         QVERIFY(keyF);
-        QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), VbColor(NoActionColour));
+        QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), BgrColour(NoActionColour));
 
         QPointer<frmSelectAction> editor;
         QString presetKey;
@@ -93,7 +94,7 @@ private slots:
         QByteArray after = Before;
         after.replace("\r\nF=\r\n", "\r\nF=Fire|CommoHand|CommoSendMessage 2\r\n");
         QCOMPARE(readAll(userIni), after);
-        QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), VbColor(ActionColour));
+        QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), BgrColour(ActionColour));
         QCOMPARE(keyF->toolTip(), QStringLiteral("Fire|CommoHand|CommoSendMessage 2"));
 
         delete main;

@@ -21,7 +21,7 @@ namespace bindex {
 
 void SetBackColour(QWidget *widget, std::uint32_t colour)
 {
-    const QColor color = VbColor(colour);
+    const QColor color = BgrColour(colour);
     if (widget->autoFillBackground() && widget->backgroundRole() == QPalette::Window
         && widget->palette().color(QPalette::Window) == color)
         return;
@@ -35,7 +35,7 @@ void SetBackColour(QWidget *widget, std::uint32_t colour)
 void SetForeColour(QWidget *widget, std::uint32_t colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, VbColor(colour));
+    palette.setColor(QPalette::WindowText, BgrColour(colour));
     widget->setPalette(palette);
 }
 
@@ -150,7 +150,7 @@ void ClickLabel::paintEvent(QPaintEvent *event)
     QLabel::paintEvent(event);
     if (border == Border::Single) {
         QPainter painter(this);
-        painter.setPen(Qt::black);
+        painter.setPen(BgrColour(FormTextColour));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

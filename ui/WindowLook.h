@@ -3,8 +3,10 @@
 // drawing a picture from the program's resources, the labels of the information windows, the one
 // clickable label class, the crosshair pointer, and the program's version as the windows show it.
 //
-// Colours are written as &H00BBGGRR& values, as the window layouts give them (see VbColor).
+// Colours are written as &H00BBGGRR& values, blue, green and red bytes, as the window layouts
+// give them (see BgrColour).
 
+#include <QColor>
 #include <QCursor>
 #include <QLabel>
 #include <QPixmap>
@@ -15,6 +17,12 @@
 #include <cstdint>
 
 namespace bindex {
+
+// A colour given as &H00BBGGRR&: blue in the third byte, red in the lowest.
+inline QColor BgrColour(std::uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
 // &H00808080&: the grey of every window's background.
 inline constexpr std::uint32_t FormBackColour = 0x00808080;

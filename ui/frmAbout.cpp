@@ -48,9 +48,9 @@ frmAbout::frmAbout(QWidget *parent)
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setGeometry(QRect(QPoint(Px(120), Px(3600)), QPoint(Px(5040), Px(3600))));
     Line1->setAutoFillBackground(true);
-    QPalette black = Line1->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Line1->setPalette(black);
+    QPalette line = Line1->palette();
+    line.setColor(QPalette::Window, BgrColour(FormTextColour));
+    Line1->setPalette(line);
     lblWarning = AddLabel(this, QStringLiteral("lblWarning"),
         QStringLiteral("Warning: Use this program at your own risk. It is free; under no "
                        "obligations are you required to use it."),

@@ -10,25 +10,6 @@
 
 using namespace bindex;
 
-namespace {
-
-// The first character of `name` that the field would refuse as a key (a pasted or dropped name
-// never passes the key filter), or nothing. The filter knows no character beyond 16 bits, which
-// it refuses as any other character it does not know.
-QString refusedCharacter(const QString &name)
-{
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
-            return name.mid(i, 2);
-        if (!FileNameKeyAccepted(c.unicode()))
-            return QString(c);
-    }
-    return QString();
-}
-
-} // namespace
-
 frmBackup::frmBackup(const LocatedUserIni &userIni, QWidget *parent)
     : FileDialogForm(parent, QStringLiteral("frmBackup"), QStringLiteral("Backup user.ini"),
         QStringLiteral(
@@ -48,10 +29,8 @@ void frmBackup::cmdOK_Click()
         return;
     }
     // "/" or ".." in the name would put the backup outside the chosen directory.
-    if (const QString refused = refusedCharacter(name); !refused.isEmpty()) {
-        MsgBox(QStringLiteral("The name of your backup file cannot contain the character ") + refused
-                + QLatin1Char('.'),
-            MessageStyle::Critical, ErrorTitle);
+    if (const QString refused = RefusedBackupNameCharacter(name); !refused.isEmpty()) {
+        MsgBox(RefusedCharacterMessage(refused), MessageStyle::Critical, ErrorTitle);
         txtFileName->setFocus();
         return;
     }

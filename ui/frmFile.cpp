@@ -68,8 +68,7 @@ void frmFile::cmdOK_Click()
     // located" after a locate that seemed to succeed.
     const QString located = LocatedUserIniPath(directory);
     if (CodePointCount(located) > MaxIniValueLength) {
-        MsgBox(QStringLiteral("The path of your user.ini file is too long to be stored."),
-            MessageStyle::Critical, ErrorTitle);
+        MsgBox(PathTooLongMessage, MessageStyle::Critical, ErrorTitle);
         return;
     }
     // A write that fails would otherwise close the dialog as if the path were stored, and the main

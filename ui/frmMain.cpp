@@ -64,8 +64,8 @@ constexpr QPalette::ColorRole ActionRole = QPalette::Base;
 void PrepareKeyColours(QWidget *key)
 {
     QPalette palette = key->palette();
-    palette.setColor(NoActionRole, bindex::VbColor(bindex::NoActionColour));
-    palette.setColor(ActionRole, bindex::VbColor(bindex::ActionColour));
+    palette.setColor(NoActionRole, bindex::BgrColour(bindex::NoActionColour));
+    palette.setColor(ActionRole, bindex::BgrColour(bindex::ActionColour));
     key->setPalette(palette);
     key->setBackgroundRole(NoActionRole);
     // Left to itself the caption would follow the fill role and be drawn in the Text colour on

@@ -139,7 +139,7 @@ void frmRestore::cmdOK_Click()
     const QString safetyName = SafetyCopyName(directory, QDateTime::currentDateTime());
     const bool keepsUserIni = QFileInfo::exists(userIni.path());
     const Answer answer = QuestionBox(RestoreQuestion(backup.name, keepsUserIni ? safetyName : QString()),
-        QuestionButtons::YesNo, Answer::Yes, RestoreQuestionTitle);
+        QuestionButtons::YesNo, Answer::Yes, ProgramTitle);
     if (answer != Answer::Yes)
         return;
 

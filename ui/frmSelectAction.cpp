@@ -52,10 +52,6 @@ QString TypedText(const QPlainTextEdit *box)
     return text;
 }
 
-// A field that cannot show the text loading chose for it. The reader only chooses entries of the
-// field's own list, so this means the lists and the reader disagree.
-constexpr int EntryNotInListError = 383;
-
 } // namespace
 
 frmSelectAction::frmSelectAction(LocatedUserIni &userIni, QWidget *parent)
@@ -251,10 +247,7 @@ void frmSelectAction::LoadKeyBinds()
     auto choose = [](ListCombo *list, const QString &text) {
         if (list->setText(text))
             return true;
-        MsgBox(QStringLiteral("Error: %1\r\nDescription: \"%2\" is not an entry of %3")
-                   .arg(EntryNotInListError)
-                   .arg(text, list->objectName()),
-            MessageStyle::Critical, QStringLiteral("Error"));
+        MsgBox(EntryNotInListMessage(text, list->objectName()), MessageStyle::Critical, ErrorTitle);
         return false;
     };
     if (!choose(cboActions, read.cboActions) || !choose(cboActions2, read.cboActions2)
@@ -293,7 +286,7 @@ void frmSelectAction::cmdOK_Click()
         return;
     }
     if (const auto failure = CheckEditorFields(fields, userIni.encoding())) {
-        MsgBox(failure->message, failure->style, QStringLiteral("Error"));
+        MsgBox(failure->message, failure->style, ErrorTitle);
         if (!failure->focusField.isEmpty()) {
             if (auto *field = findChild<QWidget *>(failure->focusField))
                 field->setFocus();
@@ -306,11 +299,11 @@ void frmSelectAction::cmdOK_Click()
         : QStringList();
     if (!kept.isEmpty()) {
         switch (QuestionBox(KeepSegmentsQuestion(fields.cboKey, kept), QuestionButtons::YesNoCancel,
-            Answer::Yes, QStringLiteral("Bindex"))) {
+            Answer::Yes, ProgramTitle)) {
         case Answer::Yes:
             line = LineWithKeptSegments(line, kept);
             if (CodePointCount(line) > MaxBindingLineLength) {
-                MsgBox(BindingTooLongMessage, MessageStyle::Information, QStringLiteral("Error"));
+                MsgBox(BindingTooLongMessage, MessageStyle::Information, ErrorTitle);
                 return;
             }
             break;
@@ -322,8 +315,7 @@ void frmSelectAction::cmdOK_Click()
     }
     if (!userIni.saveBinding(fields.cboKey, line)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
-        MsgBox(QStringLiteral("Your key binds could not be saved to ") + userIni.path(),
-            MessageStyle::Critical, QStringLiteral("Error"));
+        MsgBox(userIni.saveFailedMessage(), MessageStyle::Critical, ErrorTitle);
         return;
     }
     close();

@@ -63,7 +63,7 @@ void frmSplash::paintEvent(QPaintEvent *)
     QPainter painter(this);
     background->render(&painter, QRectF(rect()));
     // The window's single border.
-    painter.setPen(Qt::black);
+    painter.setPen(BgrColour(FormTextColour));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

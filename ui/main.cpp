@@ -149,8 +149,8 @@ int main(int argc, char *argv[])
     // Copies kept by saves that a crash cut off sit in the data directory, which the player
     // would never look into.
     for (const bindex::InterruptedSave &save : bindex::TakeInterruptedSaves())
-        bindex::MsgBox(bindex::InterruptedSaveMessage(save), bindex::MessageStyle::Information,
-            QStringLiteral("Bindex"));
+        bindex::MsgBox(
+            bindex::InterruptedSaveMessage(save), bindex::MessageStyle::Information, bindex::ProgramTitle);
 
     auto *splash = new frmSplash;
     splash->show();

@@ -426,4 +426,11 @@ QString KeepSegmentsQuestion(const QString &keyName, const QStringList &kept)
         + kept.join(u'|') + u"\r\nKeep them at the end of the new binding?"_s;
 }
 
+QString EntryNotInListMessage(const QString &text, const QString &list)
+{
+    return QStringLiteral("Error: %1\r\nDescription: \"%2\" is not an entry of %3")
+        .arg(EntryNotInListError)
+        .arg(text, list);
+}
+
 } // namespace bindex

@@ -5,6 +5,8 @@
 #include "core/MessageStyle.h"
 #include "core/files/TextEncoding.h"
 
+#include "core/files/mINIFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,11 +43,21 @@ struct FieldCheckFailure
     friend bool operator==(const FieldCheckFailure &, const FieldCheckFailure &) = default;
 };
 
-// Longest binding line that reads back whole (MaxIniValueLength of the profile reader).
-inline constexpr int MaxBindingLineLength = 254;
+// Longest binding line that reads back whole: the longest value the profile reader returns.
+inline constexpr int MaxBindingLineLength = MaxIniValueLength;
 
-inline const QString BindingTooLongMessage
-    = QStringLiteral("The binding would be longer than 254 characters.");
+inline const QString BindingTooLongMessage = QStringLiteral("The binding would be longer than ")
+    + QString::number(MaxBindingLineLength) + QStringLiteral(" characters.");
+
+// Loading a binding into the editor stops with a message when a field cannot show the text the
+// reader chose for it, which means the lists and the reader disagree (the reader only chooses
+// entries of the field's own list). Its number is the classic runtime error that a list-only
+// combo box raises when it is given a text its list does not hold ("'Text' property is
+// read-only").
+inline constexpr int EntryNotInListError = 383;
+
+// "Error: 383", CR LF, "Description: "<text>" is not an entry of <list>".
+QString EntryNotInListMessage(const QString &text, const QString &list);
 
 // The checks the OK button runs before composing, in their order; nullopt when every check passes.
 // After the six about which fields go together: no "|" in a custom text (it would end the text

@@ -64,7 +64,6 @@ BackupCheck CheckBackup(const QString &path);
 // made stays.
 bool RestoreUserIni(const QString &backup, const QString &userIni, const QString &safetyCopy);
 
-inline const QString RestoreQuestionTitle = QStringLiteral("Bindex");
 inline const QString RestoreSuccessfulTitle = QStringLiteral("Restore Successful");
 
 // "The file <name> is not a backup of user.ini."
