@@ -41,19 +41,8 @@ public:
     // leaves it on the empty entry.
     frmSelectAction(bindex::LocatedUserIni &userIni, const QString &keyName, QWidget *parent);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void Form_Activate();
-    void cboKey_Click();
-    void cmdOK_Click();
-    void cmdClear_Click();
-    void cmdCancel_Click();
-
-    void LoadKeyBinds();
-    bindex::EditorFields Fields() const;
-
+    // The window's controls, by the names the program gives them; a test drives them as a player
+    // would. Other windows hand what the editor needs to its constructor instead.
     bindex::ListCombo *cboKey;
     bindex::ListCombo *cboActions;
     bindex::ListCombo *cboActions2;
@@ -68,6 +57,19 @@ private:
     QPushButton *cmdClear;
     QPushButton *cmdCancel;
     std::array<QLabel *, 7> lblAction {};
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Form_Activate();
+    void cboKey_Click();
+    void cmdOK_Click();
+    void cmdClear_Click();
+    void cmdCancel_Click();
+
+    void LoadKeyBinds();
+    bindex::EditorFields Fields() const;
 
     bindex::LocatedUserIni &userIni;
     bindex::FormEvents *events;
