@@ -116,9 +116,9 @@ int main(int argc, char **argv)
     const QByteArray random = randomProfile();
     // The crafting is only worth its name if the names really collide under the fixed function.
     const QList<QByteArray> lines = crafted.split('\n');
-    const size_t collided = bindex::nameHash(lines[1].left(16), 0);
+    const size_t collided = bindex::NameHash(lines[1].left(16), 0);
     for (int i = 2; i < 50; ++i) {
-        if (bindex::nameHash(lines[i].left(16), 0) != collided) {
+        if (bindex::NameHash(lines[i].left(16), 0) != collided) {
             std::fprintf(stderr, "bench_names: the crafted names do not collide\n");
             return 1;
         }

@@ -13,14 +13,14 @@ DesktopRecorder *recorder = nullptr;
 }
 
 DesktopRecorder::DesktopRecorder()
-    : previous(recorder)
+    : m_previous(recorder)
 {
     recorder = this;
 }
 
 DesktopRecorder::~DesktopRecorder()
 {
-    recorder = previous;
+    recorder = m_previous;
 }
 
 void MsgBox(const QString &text, MessageStyle style, const QString &title)

@@ -73,7 +73,7 @@ public:
     int endRequests = 0;
 
 private:
-    DesktopRecorder *previous;
+    DesktopRecorder *m_previous;
 };
 
 } // namespace bindex

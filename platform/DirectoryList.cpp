@@ -103,8 +103,8 @@ bool DirectoryList::setPath(const QString &directory)
     if (!IsReadableDirectory(normalized))
         return false;
     const QString native = QDir::toNativeSeparators(normalized);
-    const bool changed = native != openPath;
-    openPath = native;
+    const bool changed = native != m_openPath;
+    m_openPath = native;
     fill();
     if (changed)
         emit Change();
@@ -130,7 +130,7 @@ bool DirectoryList::setDrive(const QString &root)
 
 void DirectoryList::refresh()
 {
-    if (!setPath(openPath))
+    if (!setPath(m_openPath))
         fill();
 }
 
@@ -156,7 +156,7 @@ void DirectoryList::changeEvent(QEvent *event)
     QListWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         fitIconsToFont();
-        if (!openPath.isEmpty())
+        if (!m_openPath.isEmpty())
             fill();
     }
 }
@@ -181,7 +181,7 @@ void DirectoryList::openEntry(QListWidgetItem *item)
 
 void DirectoryList::fill()
 {
-    const QString open = QDir::fromNativeSeparators(openPath);
+    const QString open = QDir::fromNativeSeparators(m_openPath);
     const qreal ratio = devicePixelRatioF();
     const QIcon openIcon = IconOfSize(style()->standardIcon(QStyle::SP_DirOpenIcon), iconSize(), ratio);
     const QIcon closedIcon = IconOfSize(style()->standardIcon(QStyle::SP_DirIcon), iconSize(), ratio);
@@ -207,7 +207,7 @@ void DirectoryList::fill()
     }
     setCurrentItem(openItem);
     // The entries show single names; a screen reader would not tell where the list stands.
-    setAccessibleDescription(openPath);
+    setAccessibleDescription(m_openPath);
 }
 
 } // namespace bindex

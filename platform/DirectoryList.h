@@ -18,7 +18,7 @@ public:
     explicit DirectoryList(QWidget *parent = nullptr);
 
     // The open directory in native form, ending in a separator only at a root.
-    QString path() const { return openPath; }
+    QString path() const { return m_openPath; }
 
     // Opens `directory`. A path that is no readable directory changes nothing and gives false.
     bool setPath(const QString &directory);
@@ -47,7 +47,7 @@ private:
     void openEntry(QListWidgetItem *item);
     void fill();
 
-    QString openPath;
+    QString m_openPath;
 };
 
 } // namespace bindex

@@ -165,14 +165,14 @@ DriveList::DriveList(QWidget *parent)
 QString DriveList::drive() const
 {
     const int index = currentIndex();
-    return index >= 0 && index < entries.size() ? entries[index].rootPath : QString();
+    return index >= 0 && index < m_entries.size() ? m_entries[index].rootPath : QString();
 }
 
 bool DriveList::setDrive(const QString &root)
 {
     const QString wanted = Clean(root);
-    for (int i = 0; i < entries.size(); ++i) {
-        if (Clean(entries[i].rootPath).compare(wanted, PathCase()) == 0) {
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (Clean(m_entries[i].rootPath).compare(wanted, PathCase()) == 0) {
             setCurrentIndex(i);
             emit Change();
             return true;
@@ -183,12 +183,12 @@ bool DriveList::setDrive(const QString &root)
 
 void DriveList::setDrives(const QList<DriveEntry> &drives)
 {
-    entries = drives;
+    m_entries = drives;
     clear();
-    for (const DriveEntry &entry : entries)
+    for (const DriveEntry &entry : m_entries)
         addItem(displayText(entry));
-    const int current = DriveIndexForPath(entries, QDir::currentPath());
-    setCurrentIndex(current >= 0 ? current : (entries.isEmpty() ? -1 : 0));
+    const int current = DriveIndexForPath(m_entries, QDir::currentPath());
+    setCurrentIndex(current >= 0 ? current : (m_entries.isEmpty() ? -1 : 0));
 }
 
 QString DriveList::displayText(const DriveEntry &entry)

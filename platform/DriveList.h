@@ -45,7 +45,7 @@ public:
 
     // Replaces the entries, choosing the drive of the current directory; raises no Change.
     void setDrives(const QList<DriveEntry> &drives);
-    QList<DriveEntry> drives() const { return entries; }
+    QList<DriveEntry> drives() const { return m_entries; }
 
     // The text an entry shows: its root, followed by its label in brackets where it has one.
     static QString displayText(const DriveEntry &entry);
@@ -55,7 +55,7 @@ signals:
     void Change();
 
 private:
-    QList<DriveEntry> entries;
+    QList<DriveEntry> m_entries;
 };
 
 } // namespace bindex

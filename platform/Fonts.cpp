@@ -53,7 +53,7 @@ constexpr DesignedMetrics Designed[] = {
 // clang-format on
 
 // The font's em in pixels on the screen the windows go to.
-qreal emPixels(qreal pointSize)
+qreal EmPixels(qreal pointSize)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return pointSize * (screen ? screen->logicalDotsPerInchY() : 96) / 72;
@@ -62,10 +62,10 @@ qreal emPixels(qreal pointSize)
 // Whether `font`, drawn at its size, takes no more room than the designed font at `pointSize`:
 // each sample no wider (hinting widens small letters, so they are measured as drawn), a line no
 // taller.
-bool fits(const QFont &font, const DesignedMetrics &designed, bool bold, qreal pointSize)
+bool Fits(const QFont &font, const DesignedMetrics &designed, bool bold, qreal pointSize)
 {
     const QFontMetricsF metrics(font);
-    const qreal em = emPixels(pointSize);
+    const qreal em = EmPixels(pointSize);
     for (const SampleWidth &sample : designed.samples) {
         if (metrics.horizontalAdvance(QLatin1String(sample.text))
             > (bold ? sample.bold : sample.regular) * em / 2048)
@@ -81,7 +81,7 @@ constexpr qreal Tolerance = 0.03;
 // the layout has for them: measured at the size it is drawn at, where hinting may widen letters.
 // 1 for a font of the designed metrics or a smaller one. Said once on standard error, naming the
 // font the system chose.
-qreal fittingScale(const QFont &font, const QString &family, bool bold)
+qreal FittingScale(const QFont &font, const QString &family, bool bold)
 {
     static QHash<QString, qreal> scales;
     const QString key = family + QLatin1Char('/') + QString::number(font.pointSizeF())
@@ -96,9 +96,9 @@ qreal fittingScale(const QFont &font, const QString &family, bool bold)
         QFont smaller = font;
         // Arial itself, or a font of its metrics, fits as it is: a difference of a hinted pixel
         // is no reason to shrink it.
-        if (fits(font, designed, bold, asked * (1 + Tolerance)))
+        if (Fits(font, designed, bold, asked * (1 + Tolerance)))
             break;
-        while (!fits(smaller, designed, bold, asked) && smaller.pointSizeF() > asked / 2)
+        while (!Fits(smaller, designed, bold, asked) && smaller.pointSizeF() > asked / 2)
             smaller.setPointSizeF(smaller.pointSizeF() - 0.125);
         if (smaller.pointSizeF() < asked) {
             scale = smaller.pointSizeF() / asked;
@@ -146,7 +146,7 @@ QFont WindowFont(const QString &family, qreal pointSize, bool bold)
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setStyleHint(QFont::SansSerif);
-    const qreal scale = fittingScale(font, family, bold);
+    const qreal scale = FittingScale(font, family, bold);
     if (scale < 1)
         font.setPointSizeF(pointSize * scale);
     return font;

@@ -8,29 +8,29 @@ namespace bindex {
 
 FormEvents::FormEvents(QWidget *form, Handlers handlers)
     : QObject(form)
-    , form(form)
-    , handlers(std::move(handlers))
+    , m_form(form)
+    , m_handlers(std::move(handlers))
 {
     form->installEventFilter(this);
 }
 
 void FormEvents::RunActivate()
 {
-    if (unloaded)
+    if (m_unloaded)
         return;
-    if (handlers.activate)
-        handlers.activate();
-    if (handlers.gotFocus)
-        handlers.gotFocus();
+    if (m_handlers.activate)
+        m_handlers.activate();
+    if (m_handlers.gotFocus)
+        m_handlers.gotFocus();
 }
 
 void FormEvents::WatchChildWindow(QWidget *child)
 {
     // A window brought to the front again (the single locate dialog) is watched once.
-    if (watched.contains(child))
+    if (m_watched.contains(child))
         return;
-    watched.insert(child);
-    connect(child, &QObject::destroyed, this, [this, child] { watched.remove(child); });
+    m_watched.insert(child);
+    connect(child, &QObject::destroyed, this, [this, child] { m_watched.remove(child); });
     QPointer<FormEvents> self(this);
     // Run once the child has really gone, when the owner is about to be current again. Without a
     // window manager nobody gives the owner the keyboard back, and key presses would go nowhere
@@ -39,8 +39,8 @@ void FormEvents::WatchChildWindow(QWidget *child)
         QTimer::singleShot(0, self, [self] {
             if (!self)
                 return;
-            if (!QApplication::activeWindow() && self->form->isVisible())
-                self->form->activateWindow();
+            if (!QApplication::activeWindow() && self->m_form->isVisible())
+                self->m_form->activateWindow();
             self->RunActivate();
         });
     });
@@ -48,15 +48,15 @@ void FormEvents::WatchChildWindow(QWidget *child)
 
 bool FormEvents::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == form) {
+    if (watched == m_form) {
         switch (event->type()) {
         case QEvent::WindowActivate:
             RunActivate();
             break;
         case QEvent::Close:
-            if (!unloaded && handlers.unload) {
-                unloaded = true;
-                handlers.unload();
+            if (!m_unloaded && m_handlers.unload) {
+                m_unloaded = true;
+                m_handlers.unload();
             }
             break;
         default:

@@ -42,10 +42,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *form;
-    Handlers handlers;
-    bool unloaded = false;
-    QSet<QObject *> watched;
+    QWidget *m_form;
+    Handlers m_handlers;
+    bool m_unloaded = false;
+    QSet<QObject *> m_watched;
 };
 
 } // namespace bindex

@@ -14,7 +14,7 @@ class KeyPressFilter : public QObject
 public:
     KeyPressFilter(QLineEdit *box, std::function<void(int &)> handler)
         : QObject(box)
-        , handler(std::move(handler))
+        , m_handler(std::move(handler))
     {
         box->installEventFilter(this);
     }
@@ -27,7 +27,7 @@ protected:
             if (original < 0)
                 return false;
             int code = original;
-            handler(code);
+            m_handler(code);
             return code == 0;
         }
         if (event->type() == QEvent::InputMethod)
@@ -46,7 +46,7 @@ private:
         QList<char32_t> kept;
         for (const char32_t character : committed.toUcs4()) {
             int code = int(character);
-            handler(code);
+            m_handler(code);
             if (code != 0)
                 kept.append(char32_t(code));
         }
@@ -55,7 +55,7 @@ private:
             event->setCommitString(text, event->replacementStart(), event->replacementLength());
     }
 
-    std::function<void(int &)> handler;
+    std::function<void(int &)> m_handler;
 };
 
 } // namespace

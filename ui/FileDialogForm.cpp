@@ -131,10 +131,10 @@ bool FileDialogForm::openDirectory(const QString &directory)
     return true;
 }
 
-void FileDialogForm::txtFileName_KeyPress(int &KeyAscii)
+void FileDialogForm::txtFileName_KeyPress(int &keyAscii)
 {
-    if (FilterFileNameKey(KeyAscii) == 0) {
-        KeyAscii = 0;
+    if (FilterFileNameKey(keyAscii) == 0) {
+        keyAscii = 0;
         Beep();
     }
 }

@@ -31,7 +31,7 @@ public:
     QPushButton *cmdCancel;
 
     void drv1_Change();
-    void txtFileName_KeyPress(int &KeyAscii);
+    void txtFileName_KeyPress(int &keyAscii);
     virtual void cmdOK_Click() = 0;
     void cmdCancel_Click();
 

@@ -44,7 +44,7 @@ StatusLine::StatusLine(QWidget *parent)
 
 void StatusLine::setStatus(const QString &text, const QString &keptStart)
 {
-    kept = text.startsWith(keptStart) ? keptStart.size() : 0;
+    m_kept = text.startsWith(keptStart) ? keptStart.size() : 0;
     setText(text);
     setToolTip(fits() ? QString() : text);
 }
@@ -56,9 +56,9 @@ void StatusLine::paintEvent(QPaintEvent *event)
         return;
     }
     const QFontMetrics metrics = fontMetrics();
-    const QString start = text().left(kept);
+    const QString start = text().left(m_kept);
     const int room = contentsRect().width() - metrics.horizontalAdvance(start);
-    const QString shown = start + metrics.elidedText(text().mid(kept), Qt::ElideMiddle, qMax(room, 0));
+    const QString shown = start + metrics.elidedText(text().mid(m_kept), Qt::ElideMiddle, qMax(room, 0));
     QPainter painter(this);
     style()->drawItemText(
         &painter, contentsRect(), int(alignment()), palette(), isEnabled(), shown, foregroundRole());

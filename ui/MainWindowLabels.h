@@ -39,7 +39,7 @@ protected:
 private:
     bool fits() const;
 
-    qsizetype kept = 0;
+    qsizetype m_kept = 0;
 };
 
 } // namespace bindex

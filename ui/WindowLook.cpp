@@ -132,7 +132,7 @@ QString ProgramVersion()
 
 ClickLabel::ClickLabel(QWidget *parent, Border border)
     : QLabel(parent)
-    , border(border)
+    , m_border(border)
 {
     setTextFormat(Qt::PlainText);
     if (border == Border::Single)
@@ -148,7 +148,7 @@ bool ClickLabel::clickable() const
 void ClickLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
-    if (border == Border::Single) {
+    if (m_border == Border::Single) {
         QPainter painter(this);
         painter.setPen(BgrColour(FormTextColour));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -159,7 +159,7 @@ void ClickLabel::mousePressEvent(QMouseEvent *event)
 {
     // Taking the press is what brings the release here rather than to the window.
     if (clickable()) {
-        pressed = event->button() == Qt::LeftButton;
+        m_pressed = event->button() == Qt::LeftButton;
         event->accept();
     } else {
         QLabel::mousePressEvent(event);
@@ -171,7 +171,7 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
     // The second press of a double click: the first click has done its work, and a site opened
     // twice, or an editor opened again at once, helps nobody.
     if (clickable()) {
-        pressed = false;
+        m_pressed = false;
         event->accept();
     } else {
         QLabel::mouseDoubleClickEvent(event);
@@ -180,7 +180,7 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool wasPressed = std::exchange(pressed, false);
+    const bool wasPressed = std::exchange(m_pressed, false);
     if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
         && clickable()) {
         event->accept();

@@ -102,8 +102,8 @@ protected:
 private:
     bool clickable() const;
 
-    Border border;
-    bool pressed = false;
+    Border m_border;
+    bool m_pressed = false;
 };
 
 } // namespace bindex

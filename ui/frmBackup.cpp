@@ -15,7 +15,7 @@ frmBackup::frmBackup(const LocatedUserIni &userIni, QWidget *parent)
         QStringLiteral(
             "Please select the Drive and Directory to where you would like to backup your user.ini file, "
             "and enter your preferred name of the backup file."))
-    , userIni(userIni)
+    , m_userIni(userIni)
 {
     setModal(true);
 }
@@ -37,7 +37,7 @@ void frmBackup::cmdOK_Click()
     const QString target = BackupTargetPath(dir1->path(), name);
     // Claiming success, or closing, after a copy that failed would leave the user without the
     // backup they believe they have.
-    if (!FileCopy(userIni.path(), target)) {
+    if (!FileCopy(m_userIni.path(), target)) {
         MsgBox(BackupFailedMessage(target), MessageStyle::Critical, ErrorTitle);
         return;
     }

@@ -19,5 +19,5 @@ public:
     void cmdOK_Click() override;
 
 private:
-    const bindex::LocatedUserIni &userIni;
+    const bindex::LocatedUserIni &m_userIni;
 };

@@ -40,8 +40,8 @@ frmBindingList::frmBindingList(
     : QDialog(parent,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
-    , userIni(userIni)
-    , openKeyBinds(std::move(openKeyBinds))
+    , m_userIni(userIni)
+    , m_openKeyBinds(std::move(openKeyBinds))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
@@ -116,11 +116,11 @@ void frmBindingList::LoadBindingList()
     const QTreeWidgetItem *current = lstBindings->currentItem();
     const QString currentKey = current ? current->text(KeyColumn) : QString();
 
-    rows = BindingRows(userIni.snapshot());
+    m_rows = BindingRows(m_userIni.snapshot());
     lstBindings->clear();
     QList<QTreeWidgetItem *> items;
-    items.reserve(qsizetype(rows.size()));
-    for (const BindingRow &row : rows) {
+    items.reserve(qsizetype(m_rows.size()));
+    for (const BindingRow &row : m_rows) {
         const QString sameAs = SameAsText(row);
         auto *item = new QTreeWidgetItem({ row.keyName, row.line, sameAs });
         item->setToolTip(BindingColumn, PlainToolTip(row.line));
@@ -143,8 +143,8 @@ void frmBindingList::txtFind_Change()
 {
     const QString text = txtFind->text();
     int shown = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const bool kept = RowMatches(rows[i], text);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const bool kept = RowMatches(m_rows[i], text);
         lstBindings->topLevelItem(int(i))->setHidden(!kept);
         shown += kept ? 1 : 0;
     }
@@ -155,7 +155,7 @@ void frmBindingList::txtFind_Change()
         else
             lstBindings->setCurrentItem(nullptr);
     }
-    lblCount->setText(BindingCountText(shown, int(rows.size())));
+    lblCount->setText(BindingCountText(shown, int(m_rows.size())));
 }
 
 QTreeWidgetItem *frmBindingList::FirstShownRow() const
@@ -175,13 +175,13 @@ void frmBindingList::lstBindings_DblClick(QTreeWidgetItem *item)
 
 void frmBindingList::OpenRow(QTreeWidgetItem *item)
 {
-    if (!item || item->isHidden() || !openKeyBinds)
+    if (!item || item->isHidden() || !m_openKeyBinds)
         return;
     lstBindings->setCurrentItem(item);
     // The editor may save and the list is rebuilt afterwards, so the item is not used again.
     const QString keyName = item->text(KeyColumn);
     const QPointer<frmBindingList> alive(this);
-    openKeyBinds(keyName);
+    m_openKeyBinds(keyName);
     if (alive)
         LoadBindingList();
 }

@@ -47,8 +47,8 @@ private:
     void OpenRow(QTreeWidgetItem *item);
     QTreeWidgetItem *FirstShownRow() const;
 
-    const bindex::LocatedUserIni &userIni;
-    std::function<void(const QString &)> openKeyBinds;
+    const bindex::LocatedUserIni &m_userIni;
+    std::function<void(const QString &)> m_openKeyBinds;
     // Parallel to the list's items: rows[i] is shown by item i.
-    std::vector<bindex::BindingRow> rows;
+    std::vector<bindex::BindingRow> m_rows;
 };

@@ -99,7 +99,7 @@ QString Name(QLatin1String name)
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
-    , userIni(bindex::SettingsFile)
+    , m_userIni(bindex::SettingsFile)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmMain"));
@@ -190,7 +190,7 @@ frmMain::frmMain(QWidget *parent)
     adjustSize();
     bindex::CentreOnScreen(this);
 
-    events = new bindex::FormEvents(
+    m_events = new bindex::FormEvents(
         this, { [this] { Form_Activate(); }, [this] { RefreshKeyboard(); }, [this] { Form_Unload(); } });
     // A key goes to whichever widget has the focus, the menu bar included; only the application
     // sees every one before it arrives.
@@ -201,7 +201,7 @@ void frmMain::buildKeyboard(QWidget *client)
 {
     const QFont narrow = bindex::WindowFont(QStringLiteral("Arial Narrow"), 8.25);
     const auto map = bindex::KeyboardMap();
-    keyLabels.reserve(map.size());
+    m_keyLabels.reserve(map.size());
     for (const bindex::KeyLabel &key : map) {
         auto *label = new bindex::KeyPicture(client);
         label->setObjectName(Name(key.control));
@@ -219,7 +219,7 @@ void frmMain::buildKeyboard(QWidget *client)
         } else {
             bindex::SetBackColour(label, bindex::UnusableColour);
         }
-        keyLabels.push_back(label);
+        m_keyLabels.push_back(label);
     }
 
     // The symbols lie on the unusable keys, so they come after them.
@@ -293,7 +293,7 @@ void frmMain::showEvent(QShowEvent *event)
     // nothing does; the window must not wait for an activation that may never come. When it
     // does come, the handlers run once more, which costs one reading of the files.
     if (!event->spontaneous())
-        events->RunActivate();
+        m_events->RunActivate();
 }
 
 QLabel *frmMain::keyLabel(QLatin1String control) const
@@ -301,15 +301,15 @@ QLabel *frmMain::keyLabel(QLatin1String control) const
     const auto map = bindex::KeyboardMap();
     for (std::size_t i = 0; i < map.size(); ++i) {
         if (map[i].control == control)
-            return keyLabels[i];
+            return m_keyLabels[i];
     }
     return nullptr;
 }
 
 void frmMain::Form_Activate()
 {
-    if (userIni.check()) {
-        lblError->setStatus(LocatedText + userIni.path(), LocatedText);
+    if (m_userIni.check()) {
+        lblError->setStatus(LocatedText + m_userIni.path(), LocatedText);
         mnuFilePath->setEnabled(true);
         mnuFileBackup->setEnabled(true);
         mnuFileKeyBinds->setEnabled(true);
@@ -324,7 +324,7 @@ void frmMain::Form_Activate()
         mnuFileRefresh->setEnabled(false);
     }
     // A missing user.ini is what a restore is for: it needs only the place where user.ini belongs.
-    mnuFileRestore->setEnabled(bindex::RestoreAvailable(userIni.path()));
+    mnuFileRestore->setEnabled(bindex::RestoreAvailable(m_userIni.path()));
 }
 
 void frmMain::RefreshKeyboard()
@@ -344,8 +344,8 @@ void frmMain::RefreshKeyboard()
     }
 
     const auto map = bindex::KeyboardMap();
-    for (const bindex::KeyPaint &paint : bindex::KeyboardPaints(userIni.snapshot())) {
-        QLabel *label = keyLabels[std::size_t(paint.label - map.data())];
+    for (const bindex::KeyPaint &paint : bindex::KeyboardPaints(m_userIni.snapshot())) {
+        QLabel *label = m_keyLabels[std::size_t(paint.label - map.data())];
         SetKeyColour(label, paint.colour);
         if (label->toolTip() != paint.toolTip)
             label->setToolTip(paint.toolTip);
@@ -369,7 +369,7 @@ void frmMain::OpenKeyBinds(const QString &keyName)
 {
     if (!mnuFileKeyBinds->isEnabled())
         return;
-    runModal(new frmSelectAction(userIni, keyName, this));
+    runModal(new frmSelectAction(m_userIni, keyName, this));
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -415,7 +415,7 @@ bool frmMain::Form_KeyDown(const QKeyEvent *event)
 
 void frmMain::runModal(QDialog *window)
 {
-    events->WatchChildWindow(window);
+    m_events->WatchChildWindow(window);
     window->exec();
 }
 
@@ -431,28 +431,28 @@ void frmMain::imgAA_Click()
 
 void frmMain::mnuFilePath_Click()
 {
-    events->WatchChildWindow(frmFile::ShowModeless(this));
+    m_events->WatchChildWindow(frmFile::ShowModeless(this));
 }
 
 void frmMain::mnuFileBackup_Click()
 {
-    runModal(new frmBackup(userIni, this));
+    runModal(new frmBackup(m_userIni, this));
 }
 
 void frmMain::mnuFileRestore_Click()
 {
-    runModal(new frmRestore(userIni, this));
+    runModal(new frmRestore(m_userIni, this));
 }
 
 void frmMain::mnuFileKeyBinds_Click()
 {
-    runModal(new frmSelectAction(userIni, this));
+    runModal(new frmSelectAction(m_userIni, this));
 }
 
 void frmMain::mnuFileBindingList_Click()
 {
     runModal(new frmBindingList(
-        userIni, [this](const QString &keyName) { OpenKeyBinds(keyName); }, this));
+        m_userIni, [this](const QString &keyName) { OpenKeyBinds(keyName); }, this));
 }
 
 void frmMain::mnuFileRefresh_Click()

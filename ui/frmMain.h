@@ -33,7 +33,7 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
 
     // The program's located user.ini, as the last check left it.
-    const bindex::LocatedUserIni &locatedUserIni() const { return userIni; }
+    const bindex::LocatedUserIni &locatedUserIni() const { return m_userIni; }
 
     // The key label with this control name ("lblNumpadEnter"), nullptr for an unknown name.
     QLabel *keyLabel(QLatin1String control) const;
@@ -104,8 +104,8 @@ private:
     void runModal(QDialog *window);
 
     // The program's one located user.ini, handed to the windows that read or write it.
-    bindex::LocatedUserIni userIni;
-    bindex::FormEvents *events;
+    bindex::LocatedUserIni m_userIni;
+    bindex::FormEvents *m_events;
     // Parallel to bindex::KeyboardMap(): keyLabels[i] shows KeyboardMap()[i].
-    std::vector<QLabel *> keyLabels;
+    std::vector<QLabel *> m_keyLabels;
 };

@@ -30,7 +30,7 @@ frmRestore::frmRestore(const LocatedUserIni &userIni, QWidget *parent)
             "Please select the Drive and Directory that hold your backup files, then the backup to "
             "restore."),
         NameField::LeftOut, ListRowsHeight)
-    , userIni(userIni)
+    , m_userIni(userIni)
 {
     setModal(true);
     Label3->setText(QStringLiteral("Backups:"));
@@ -65,16 +65,16 @@ void frmRestore::dir1_Change()
 
 void frmRestore::fillBackups(const QString &keep)
 {
-    backups = ListBackups(dir1->path());
+    m_backups = ListBackups(dir1->path());
     lstBackups->clear();
     qsizetype chosen = -1;
-    for (qsizetype i = 0; i < backups.size(); ++i) {
-        lstBackups->addItem(BackupListText(backups[i]));
-        if (!keep.isEmpty() && backups[i].name == keep)
+    for (qsizetype i = 0; i < m_backups.size(); ++i) {
+        lstBackups->addItem(BackupListText(m_backups[i]));
+        if (!keep.isEmpty() && m_backups[i].name == keep)
             chosen = i;
     }
     if (chosen < 0)
-        chosen = PreselectedBackup(backups);
+        chosen = PreselectedBackup(m_backups);
     if (chosen >= 0) {
         lstBackups->setCurrentRow(int(chosen));
         lstBackups->scrollToItem(lstBackups->currentItem());
@@ -88,7 +88,7 @@ int frmRestore::chosenRow() const
     if (selected.isEmpty())
         return -1;
     const int row = lstBackups->row(selected.first());
-    return row >= 0 && row < backups.size() ? row : -1;
+    return row >= 0 && row < m_backups.size() ? row : -1;
 }
 
 void frmRestore::updateOK()
@@ -122,7 +122,7 @@ void frmRestore::cmdOK_Click()
     const int row = chosenRow();
     if (row < 0)
         return;
-    const BackupFile backup = backups[row];
+    const BackupFile backup = m_backups[row];
     switch (CheckBackup(backup.path)) {
     case BackupCheck::Profile:
         break;
@@ -137,7 +137,7 @@ void frmRestore::cmdOK_Click()
 
     const QString directory = QFileInfo(backup.path).absolutePath();
     const QString safetyName = SafetyCopyName(directory, QDateTime::currentDateTime());
-    const bool keepsUserIni = QFileInfo::exists(userIni.path());
+    const bool keepsUserIni = QFileInfo::exists(m_userIni.path());
     const Answer answer = QuestionBox(RestoreQuestion(backup.name, keepsUserIni ? safetyName : QString()),
         QuestionButtons::YesNo, Answer::Yes, ProgramTitle);
     if (answer != Answer::Yes)
@@ -145,7 +145,7 @@ void frmRestore::cmdOK_Click()
 
     // The safety copy is made whenever there is a user.ini to keep by then, whatever the question
     // could say a moment before.
-    if (!RestoreUserIni(backup.path, userIni.path(), QDir(directory).filePath(safetyName))) {
+    if (!RestoreUserIni(backup.path, m_userIni.path(), QDir(directory).filePath(safetyName))) {
         MsgBox(RestoreFailedMessage(backup.name), MessageStyle::Critical, ErrorTitle);
         // A safety copy that was made stays, and shows.
         fillBackups(backup.name);

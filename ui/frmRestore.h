@@ -43,6 +43,6 @@ private:
     int chosenRow() const;
     void updateOK();
 
-    const bindex::LocatedUserIni &userIni;
-    QList<bindex::BackupFile> backups;
+    const bindex::LocatedUserIni &m_userIni;
+    QList<bindex::BackupFile> m_backups;
 };

@@ -59,7 +59,7 @@ frmSelectAction::frmSelectAction(LocatedUserIni &userIni, QWidget *parent)
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
             | Qt::WindowCloseButtonHint)
     , cboKey(new ListCombo(this))
-    , userIni(userIni)
+    , m_userIni(userIni)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
@@ -179,7 +179,7 @@ frmSelectAction::frmSelectAction(LocatedUserIni &userIni, QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectAction::cmdOK_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmSelectAction::cmdClear_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAction::cmdCancel_Click);
-    events = new FormEvents(this, { [this] { Form_Activate(); }, {}, {} });
+    m_events = new FormEvents(this, { [this] { Form_Activate(); }, {}, {} });
 }
 
 frmSelectAction::frmSelectAction(LocatedUserIni &userIni, const QString &keyName, QWidget *parent)
@@ -204,10 +204,10 @@ void frmSelectAction::Form_Activate()
     // The window becomes active again each time a message box it showed goes away, or the player
     // comes back from another program; loading then would throw away what they were composing.
     // The check and the load belong to the opening only.
-    if (activated)
+    if (m_activated)
         return;
-    activated = true;
-    if (!userIni.check()) {
+    m_activated = true;
+    if (!m_userIni.check()) {
         close();
         return;
     }
@@ -230,14 +230,14 @@ void frmSelectAction::LoadKeyBinds()
     struct RememberLoad
     {
         frmSelectAction *editor;
-        ~RememberLoad() { editor->loadedFields = editor->Fields(); }
+        ~RememberLoad() { editor->m_loadedFields = editor->Fields(); }
     } rememberLoad { this };
 
     // One reading gives the line as the reader sees it, cut as ReadIniValue cuts it, and the
     // whole value, from which the commands the lists cannot show are kept.
-    const StoredBindings stored = userIni.bindings();
+    const StoredBindings stored = m_userIni.bindings();
     const QString line = stored.line(cboKey->text());
-    storedLine = line.isEmpty() ? QString() : stored.wholeLine(cboKey->text());
+    m_storedLine = line.isEmpty() ? QString() : stored.wholeLine(cboKey->text());
     if (line.isEmpty())
         return;
     const EditorFields read = ReadBindingLine(line, chkRadio->isChecked());
@@ -281,11 +281,11 @@ void frmSelectAction::cmdOK_Click()
     const EditorFields fields = Fields();
     // Untouched fields would compose the stored line only as far as the lists can show it; the
     // stored line stays byte for byte instead.
-    if (!fields.cboKey.isEmpty() && loadedFields && fields == *loadedFields) {
+    if (!fields.cboKey.isEmpty() && m_loadedFields && fields == *m_loadedFields) {
         close();
         return;
     }
-    if (const auto failure = CheckEditorFields(fields, userIni.encoding())) {
+    if (const auto failure = CheckEditorFields(fields, m_userIni.encoding())) {
         MsgBox(failure->message, failure->style, ErrorTitle);
         if (!failure->focusField.isEmpty()) {
             if (auto *field = findChild<QWidget *>(failure->focusField))
@@ -294,8 +294,8 @@ void frmSelectAction::cmdOK_Click()
         return;
     }
     QString line = ComposeBindingLine(fields);
-    const QStringList kept = loadedFields && loadedFields->cboKey == fields.cboKey
-        ? KeptSegments(storedLine, *loadedFields)
+    const QStringList kept = m_loadedFields && m_loadedFields->cboKey == fields.cboKey
+        ? KeptSegments(m_storedLine, *m_loadedFields)
         : QStringList();
     if (!kept.isEmpty()) {
         switch (QuestionBox(KeepSegmentsQuestion(fields.cboKey, kept), QuestionButtons::YesNoCancel,
@@ -313,9 +313,9 @@ void frmSelectAction::cmdOK_Click()
             return;
         }
     }
-    if (!userIni.saveBinding(fields.cboKey, line)) {
+    if (!m_userIni.saveBinding(fields.cboKey, line)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
-        MsgBox(userIni.saveFailedMessage(), MessageStyle::Critical, ErrorTitle);
+        MsgBox(m_userIni.saveFailedMessage(), MessageStyle::Critical, ErrorTitle);
         return;
     }
     close();

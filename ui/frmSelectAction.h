@@ -71,11 +71,11 @@ private:
     void LoadKeyBinds();
     bindex::EditorFields Fields() const;
 
-    bindex::LocatedUserIni &userIni;
-    bindex::FormEvents *events;
-    bool activated = false;
+    bindex::LocatedUserIni &m_userIni;
+    bindex::FormEvents *m_events;
+    bool m_activated = false;
 
     // The last load: the fields as it left them (cboKey included) and the whole stored value.
-    std::optional<bindex::EditorFields> loadedFields;
-    QString storedLine;
+    std::optional<bindex::EditorFields> m_loadedFields;
+    QString m_storedLine;
 };

@@ -20,7 +20,7 @@ frmSplash::frmSplash(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmSplash"));
     SetInfoWindowLook(this, TwipsSize(3915, 3195));
-    background = new QSvgRenderer(QStringLiteral(":/splash.svg"), this);
+    m_background = new QSvgRenderer(QStringLiteral(":/splash.svg"), this);
 
     lblTitle = AddLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Bindex"),
         TwipsRect(1680, 0, 2295, 615), Qt::AlignHCenter, InfoFont(24));
@@ -48,7 +48,7 @@ void frmSplash::Form_Load()
 
 void frmSplash::tmrSplash_Timer()
 {
-    handedOver = true;
+    m_handedOver = true;
     close();
     auto *main = new frmMain;
     main->show();
@@ -61,7 +61,7 @@ void frmSplash::tmrSplash_Timer()
 void frmSplash::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    background->render(&painter, QRectF(rect()));
+    m_background->render(&painter, QRectF(rect()));
     // The window's single border.
     painter.setPen(BgrColour(FormTextColour));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -73,7 +73,7 @@ void frmSplash::closeEvent(QCloseEvent *event)
     // The program keeps running while no window is shown, waiting for the main window; a splash
     // window closed before its time (by the window manager) would leave it running with nothing
     // on the screen, so it ends instead.
-    if (!handedOver)
+    if (!m_handedOver)
         EndProgram();
     event->accept();
 }

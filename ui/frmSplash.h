@@ -29,6 +29,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QSvgRenderer *background;
-    bool handedOver = false;
+    QSvgRenderer *m_background;
+    bool m_handedOver = false;
 };

@@ -56,7 +56,7 @@ QString UnopenedPlace(const QCommandLineParser &parser)
         + (platform.isEmpty() ? QStringLiteral("of this desktop") : platform);
 }
 
-QString UnopenedLine;
+QString unopenedLine;
 
 // While the application object is built, Qt's platform says when it cannot reach its display in
 // warnings and then ends the program with a fatal message; the player gets one plain line and the
@@ -65,7 +65,7 @@ void StartupMessages(QtMsgType type, const QMessageLogContext &context, const QS
 {
     if (type == QtFatalMsg) {
         PrintText(
-            stderr, QStringLiteral("bindex: ") + UnopenedLine + QStringLiteral(" could not be opened\n"));
+            stderr, QStringLiteral("bindex: ") + unopenedLine + QStringLiteral(" could not be opened\n"));
         std::_Exit(NoDisplay);
     }
     if (context.category && QByteArrayView(context.category).startsWith("qt.qpa."))
@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
         return NoDisplay;
     }
 
-    UnopenedLine = UnopenedPlace(parser);
+    unopenedLine = UnopenedPlace(parser);
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);

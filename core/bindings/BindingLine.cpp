@@ -184,23 +184,23 @@ class LineReader
 public:
     LineReader(const QString &line, bool chkRadioBefore)
     {
-        fields.chkRadio = chkRadioBefore;
+        m_fields.chkRadio = chkRadioBefore;
         qsizetype start = 0;
-        while (count < ReadSegments) {
+        while (m_count < ReadSegments) {
             const qsizetype bar = line.indexOf(u'|', start);
             if (bar < 0) {
-                segments[count++] = QStringView(line).sliced(start);
+                m_segments[m_count++] = QStringView(line).sliced(start);
                 break;
             }
-            segments[count++] = QStringView(line).sliced(start, bar - start);
+            m_segments[m_count++] = QStringView(line).sliced(start, bar - start);
             start = bar + 1;
         }
     }
 
     EditorFields read()
     {
-        for (int k = 0; k < HandledSegments && k < count; ++k) {
-            const QStringView segment = TrimSpaces(segments[k]);
+        for (int k = 0; k < HandledSegments && k < m_count; ++k) {
+            const QStringView segment = TrimSpaces(m_segments[k]);
             if (segment.isEmpty())
                 continue;
             const QString lowered = LoweredIfShort(segment);
@@ -210,7 +210,7 @@ public:
             if (channel != Channel::None && !channelStep(k, channel))
                 break;
         }
-        return fields;
+        return m_fields;
     }
 
 private:
@@ -218,10 +218,10 @@ private:
     {
         if (k > 0 && channel != Channel::None)
             return;
-        if (fields.cboActions.isEmpty())
-            fields.cboActions = CatalogueEntry(lowered);
-        else if (fields.cboActions2.isEmpty())
-            fields.cboActions2 = CatalogueEntry(lowered);
+        if (m_fields.cboActions.isEmpty())
+            m_fields.cboActions = CatalogueEntry(lowered);
+        else if (m_fields.cboActions2.isEmpty())
+            m_fields.cboActions2 = CatalogueEntry(lowered);
     }
 
     void textStep(QStringView segment)
@@ -229,8 +229,8 @@ private:
         for (const TextCommand &command : TextCommands()) {
             const QLatin1String prefix(command.loweredPrefix);
             if (segment.size() > prefix.size() && LoweredStartEquals(segment, prefix)) {
-                fields.cboText = command.channel;
-                fields.txtText = segment.sliced(prefix.size()).toString();
+                m_fields.cboText = command.channel;
+                m_fields.txtText = segment.sliced(prefix.size()).toString();
                 return;
             }
         }
@@ -239,25 +239,25 @@ private:
     // False when the line ends with the channel command: loading stops there.
     bool channelStep(int k, Channel channel)
     {
-        if (k + 1 >= count)
+        if (k + 1 >= m_count)
             return false;
-        const QString following = LoweredIfShort(TrimSpaces(segments[k + 1]));
+        const QString following = LoweredIfShort(TrimSpaces(m_segments[k + 1]));
         const int number = MessageNumber(following);
         switch (channel) {
         case Channel::Hand:
             if (const QLatin1String label = LabelOfNumber(HandSignals(), number); !label.isEmpty()) {
-                fields.cboHand = label;
+                m_fields.cboHand = label;
                 return true;
             }
             break;
         case Channel::Squad:
             if (const QLatin1String label = LabelOfNumber(SquadCommands(), number); !label.isEmpty()) {
-                fields.cboSquad = label;
+                m_fields.cboSquad = label;
                 return true;
             }
             break;
         case Channel::Radio:
-            fields.chkRadio = number == RadioReturnNumber;
+            m_fields.chkRadio = number == RadioReturnNumber;
             if (voiceMessage(0, number) || number == RadioReturnNumber)
                 return true;
             break;
@@ -281,22 +281,22 @@ private:
         const QLatin1String label = LabelOfNumber(VoiceCommands(), number);
         if (label.isEmpty())
             return false;
-        fields.cboVoice = VoiceChannels()[channelIndex].label;
-        fields.cboVoice2 = label;
+        m_fields.cboVoice = VoiceChannels()[channelIndex].label;
+        m_fields.cboVoice2 = label;
         return true;
     }
 
     void placeAction(QLatin1String command)
     {
-        if (fields.cboActions.isEmpty())
-            fields.cboActions = command;
-        else if (fields.cboActions2.isEmpty())
-            fields.cboActions2 = command;
+        if (m_fields.cboActions.isEmpty())
+            m_fields.cboActions = command;
+        else if (m_fields.cboActions2.isEmpty())
+            m_fields.cboActions2 = command;
     }
 
-    std::array<QStringView, ReadSegments> segments;
-    int count = 0;
-    EditorFields fields;
+    std::array<QStringView, ReadSegments> m_segments;
+    int m_count = 0;
+    EditorFields m_fields;
 };
 
 } // namespace

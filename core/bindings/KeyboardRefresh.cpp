@@ -9,7 +9,7 @@ namespace bindex {
 
 namespace {
 
-constexpr std::array fixedColours {
+constexpr std::array FixedColourRows {
     FixedColour { QLatin1String("lblNoAction"), NoActionColour },
     FixedColour { QLatin1String("lblAction"), ActionColour },
     FixedColour { QLatin1String("lblUnusableKey"), UnusableColour },
@@ -26,7 +26,7 @@ struct SpokenName
 
 // Keys whose caption is a symbol, an abbreviation or ambiguous (two "Shift" keys, digits on both
 // blocks) are announced by what they are. Every other key is announced as "<caption> key".
-constexpr std::array spokenNames {
+constexpr std::array SpokenNames {
     SpokenName { QLatin1String("lblESC"), QLatin1String("Escape key") },
     SpokenName { QLatin1String("lblPrt"), QLatin1String("Print Screen key") },
     SpokenName { QLatin1String("lblTilder"), QLatin1String("Tilde key") },
@@ -65,7 +65,7 @@ constexpr std::array spokenNames {
 
 std::span<const FixedColour> FixedColours()
 {
-    return fixedColours;
+    return FixedColourRows;
 }
 
 namespace {
@@ -111,9 +111,9 @@ QString KeyDescription(const QString &value)
 
 QString KeyAccessibleName(const KeyLabel &label)
 {
-    const auto spoken = std::find_if(spokenNames.begin(), spokenNames.end(),
+    const auto spoken = std::find_if(SpokenNames.begin(), SpokenNames.end(),
         [&](const SpokenName &s) { return s.control == label.control; });
-    if (spoken != spokenNames.end())
+    if (spoken != SpokenNames.end())
         return spoken->name;
     // The numeric pad repeats the digits of the main block.
     if (label.keyName.startsWith(QLatin1String("NumPad")))

@@ -7,7 +7,7 @@
 
 namespace bindex {
 
-FileReading readFile(const QString &file)
+FileReading ReadFile(const QString &file)
 {
     FileReading reading;
     if (file.isEmpty())
@@ -62,15 +62,15 @@ FileReading readFile(const QString &file)
     return reading;
 }
 
-std::optional<QByteArray> readFileBytes(const QString &file)
+std::optional<QByteArray> ReadFileBytes(const QString &file)
 {
-    FileReading reading = readFile(file);
+    FileReading reading = ReadFile(file);
     if (reading.outcome != FileReading::Outcome::Read)
         return std::nullopt;
     return std::move(reading.bytes);
 }
 
-bool isAscii(QByteArrayView bytes)
+bool IsAscii(QByteArrayView bytes)
 {
     qsizetype i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
@@ -89,7 +89,7 @@ bool isAscii(QByteArrayView bytes)
 // Most of a profile holds no "[" at all and is passed over 64 bytes at a time; the many "[" inside
 // names and values (Aliases[0]=...) follow a letter and are passed over by one look at the byte
 // before.
-qsizetype findAtLineStart(QByteArrayView bytes, qsizetype from, qsizetype start, char opening)
+qsizetype FindAtLineStart(QByteArrayView bytes, qsizetype from, qsizetype start, char opening)
 {
     const char *data = bytes.data();
     const qsizetype size = bytes.size();

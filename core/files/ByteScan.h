@@ -45,17 +45,17 @@ struct FileReading
 // and for saves alike. Missing when nothing is at the path; Failed for a file that cannot be read
 // whole, one larger than MaxFileSize, or anything that is not an ordinary file (a directory, a
 // pipe or a device would block or never end).
-FileReading readFile(const QString &file);
+FileReading ReadFile(const QString &file);
 
 // The bytes of readFile, or nothing when it did not read the file.
-std::optional<QByteArray> readFileBytes(const QString &file);
+std::optional<QByteArray> ReadFileBytes(const QString &file);
 
 // True when no byte is 0x80 or above.
-bool isAscii(QByteArrayView bytes);
+bool IsAscii(QByteArrayView bytes);
 
 // Position of the first of the bytes `a`, `b` and `c` in [from, end), or `end`. Inline: it runs
 // once or twice for every line a lookup passes.
-inline qsizetype findFirstOf(const char *data, qsizetype from, qsizetype end, char a, char b, char c)
+inline qsizetype FindFirstOf(const char *data, qsizetype from, qsizetype end, char a, char b, char c)
 {
     qsizetype p = from;
 #ifdef BINDEX_SSE2
@@ -94,7 +94,7 @@ inline qsizetype findFirstOf(const char *data, qsizetype from, qsizetype end, ch
 // Position of the first `opening` at or after `from` that stands at `start` or follows a byte no
 // higher than a space (a blank or a line break), or the size of `bytes` when there is none. Bytes
 // before `start` are never looked at.
-qsizetype findAtLineStart(QByteArrayView bytes, qsizetype from, qsizetype start, char opening);
+qsizetype FindAtLineStart(QByteArrayView bytes, qsizetype from, qsizetype start, char opening);
 
 // Line ends of a text: CR LF, LF and a lone CR. Lines are short in a profile, too short for
 // memchr's start-up cost, but a line of megabytes must not be looked at byte by byte.
@@ -108,7 +108,7 @@ public:
     }
 
     // Position of the first CR or LF at or after `from`, or the size when there is none.
-    qsizetype next(qsizetype from) const { return findFirstOf(m_data, from, m_size, '\r', '\n', '\n'); }
+    qsizetype next(qsizetype from) const { return FindFirstOf(m_data, from, m_size, '\r', '\n', '\n'); }
 
     // Position just after the line break at `end` (CR LF counts as one).
     qsizetype after(qsizetype end) const

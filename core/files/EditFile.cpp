@@ -21,7 +21,7 @@ constexpr int EditAttempts = 5;
 // even when it has not written anything since we read it (a pause longer than a whole save is
 // enough); such a file is not as read either. On Windows such a writer also keeps ReplaceFileW
 // from removing the file, and the save would go on in place, over its half-written file.
-bool stillAsRead(const QString &file, const FileReading &reading)
+bool StillAsRead(const QString &file, const FileReading &reading)
 {
     const bool existed = reading.outcome == FileReading::Outcome::Read;
     const FileHandle in(file, FileHandle::Mode::Read);
@@ -57,7 +57,7 @@ bool EditFile(const QString &target, const FileEdit &edit)
         return false;
     for (int attempt = 0; attempt < EditAttempts; ++attempt) {
         // The same reading as every lookup's, so a save sees the file as the reader does.
-        const FileReading reading = readFile(target);
+        const FileReading reading = ReadFile(target);
         if (reading.outcome == FileReading::Outcome::Failed)
             return false;
         const std::optional<QByteArray> bytes = edit(reading.bytes);
@@ -65,7 +65,7 @@ bool EditFile(const QString &target, const FileEdit &edit)
             return false;
         const ReplaceResult result = ReplaceFile(
             target, [&](const ByteSink &sink) { return sink(bytes->constData(), bytes->size()); },
-            [&] { return stillAsRead(target, reading); });
+            [&] { return StillAsRead(target, reading); });
         if (result != ReplaceResult::Changed)
             return result == ReplaceResult::Done;
         // A writer that is still at it is given a moment to finish.

@@ -263,7 +263,7 @@ std::optional<FileStatus> FileStatusOf(const QString &path, bool *missing)
 
 namespace {
 
-FileStatus statusFrom(const struct stat &st)
+FileStatus StatusFrom(const struct stat &st)
 {
     FileStatus status;
     status.identity = { quint64(st.st_dev), quint64(st.st_ino) };
@@ -341,7 +341,7 @@ std::optional<FileStatus> FileHandle::status() const
         m_error = errno;
         return std::nullopt;
     }
-    return statusFrom(st);
+    return StatusFrom(st);
 }
 
 qint64 FileHandle::readAt(char *data, qint64 size, qint64 offset) const
@@ -448,7 +448,7 @@ std::optional<FileStatus> FileStatusOf(const QString &path, bool *missing)
         *missing = !found && errno == ENOENT;
     if (!found)
         return std::nullopt;
-    return statusFrom(st);
+    return StatusFrom(st);
 }
 
 #endif

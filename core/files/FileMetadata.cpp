@@ -35,7 +35,7 @@ void KeepAttributes(const std::wstring &path, quint32 old)
 namespace {
 
 #ifdef Q_OS_LINUX
-std::optional<QList<QByteArray>> attributeNames(const std::function<ssize_t(char *, size_t)> &list)
+std::optional<QList<QByteArray>> AttributeNames(const std::function<ssize_t(char *, size_t)> &list)
 {
     for (;;) {
         const ssize_t size = list(nullptr, 0);
@@ -57,9 +57,9 @@ std::optional<QList<QByteArray>> attributeNames(const std::function<ssize_t(char
 // Gives the new file exactly the target's extended attributes (access control lists among them).
 // Security labels are the system's to set: they are copied where the process may, and otherwise
 // left as the system gave them.
-bool copyAttributes(const QByteArray &target, int fd)
+bool CopyAttributes(const QByteArray &target, int fd)
 {
-    const std::optional<QList<QByteArray>> names = attributeNames(
+    const std::optional<QList<QByteArray>> names = AttributeNames(
         [&](char *list, size_t size) { return ::listxattr(target.constData(), list, size); });
     if (!names)
         return false;
@@ -85,7 +85,7 @@ bool copyAttributes(const QByteArray &target, int fd)
     // What the new file got from its directory (a default access control list) and the target
     // lacks.
     const std::optional<QList<QByteArray>> own
-        = attributeNames([&](char *list, size_t size) { return ::flistxattr(fd, list, size); });
+        = AttributeNames([&](char *list, size_t size) { return ::flistxattr(fd, list, size); });
     if (!own)
         return false;
     for (const QByteArray &name : *own) {
@@ -105,7 +105,7 @@ bool CarryMetadata(const QByteArray &target, const struct stat &old, int fd)
     if (::fchown(fd, old.st_uid, old.st_gid) != 0)
         (void)::fchown(fd, uid_t(-1), old.st_gid);
 #ifdef Q_OS_LINUX
-    if (!copyAttributes(target, fd))
+    if (!CopyAttributes(target, fd))
         return false;
 #else
     Q_UNUSED(target);

@@ -22,10 +22,10 @@ QString KeptDirectory()
     return base.isEmpty() ? QString() : QDir::fromNativeSeparators(base) + QStringLiteral("/kept");
 }
 
-bool sameContents(const QString &a, const QString &b)
+bool SameContents(const QString &a, const QString &b)
 {
-    const std::optional<QByteArray> first = readFileBytes(a);
-    const std::optional<QByteArray> second = first ? readFileBytes(b) : std::nullopt;
+    const std::optional<QByteArray> first = ReadFileBytes(a);
+    const std::optional<QByteArray> second = first ? ReadFileBytes(b) : std::nullopt;
     return first && second && *first == *second;
 }
 
@@ -97,7 +97,7 @@ QList<InterruptedSave> TakeInterruptedSaves()
             continue;
         const bool kept = QFileInfo(copy).isFile();
         // Cut off before it wrote anything: the file still holds what the copy holds.
-        const bool unchangedFile = kept && sameContents(copy, path);
+        const bool unchangedFile = kept && SameContents(copy, path);
         if (!QFile::remove(record) || !kept)
             continue;
         if (unchangedFile)

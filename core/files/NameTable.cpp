@@ -4,7 +4,7 @@
 
 namespace bindex {
 
-quint64 nameHashSeed()
+quint64 NameHashSeed()
 {
     return QRandomGenerator::system()->generate64();
 }

@@ -24,13 +24,13 @@ namespace bindex {
 // shows in its time.
 namespace detail {
 
-inline uchar asciiLower(uchar c)
+inline uchar AsciiLower(uchar c)
 {
     return (c >= 'A' && c <= 'Z') ? uchar(c | 0x20) : c;
 }
 
 // Eight bytes at a time, ASCII letters folded to lower case inside the word.
-inline quint64 folded(quint64 w)
+inline quint64 Folded(quint64 w)
 {
     const quint64 low7 = w & 0x7f7f7f7f7f7f7f7full;
     const quint64 atLeastA = low7 + 0x3f3f3f3f3f3f3f3full; // high bit set where byte >= 'A'
@@ -39,7 +39,7 @@ inline quint64 folded(quint64 w)
     return w | (upper >> 2);
 }
 
-inline quint64 foldedWord(const char *p, qsizetype n)
+inline quint64 FoldedWord(const char *p, qsizetype n)
 {
     quint64 w = 0;
     if (n == 8) {
@@ -48,18 +48,18 @@ inline quint64 foldedWord(const char *p, qsizetype n)
         for (qsizetype i = 0; i < n; ++i)
             w |= quint64(uchar(p[i])) << (8 * i);
     }
-    return folded(w);
+    return Folded(w);
 }
 
 } // namespace detail
 
 // Equal bytes, ASCII letters folded.
-inline bool sameName(QByteArrayView a, QByteArrayView b)
+inline bool SameName(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (detail::asciiLower(uchar(a[i])) != detail::asciiLower(uchar(b[i])))
+        if (detail::AsciiLower(uchar(a[i])) != detail::AsciiLower(uchar(b[i])))
             return false;
     }
     return true;
@@ -68,12 +68,12 @@ inline bool sameName(QByteArrayView a, QByteArrayView b)
 // The seed of this process's name hash. A profile is outside input: with a hash fixed for every
 // run, a file can be written whose thousands of names all land in one chain of a table, and one
 // reading of it then takes seconds instead of milliseconds. Drawn once, on first use.
-quint64 nameHashSeed();
+quint64 NameHashSeed();
 
 // The one hash of names, under `seed`: names that sameName() finds equal hash alike. Any mix of the
 // folded bytes will do, as the tables compare the names themselves. Short names, most of a
 // profile's, are taken in two overlapping loads.
-inline size_t nameHash(QByteArrayView name, quint64 seed)
+inline size_t NameHash(QByteArrayView name, quint64 seed)
 {
     const char *p = name.data();
     const qsizetype n = name.size();
@@ -83,18 +83,18 @@ inline size_t nameHash(QByteArrayView name, quint64 seed)
         quint32 tail;
         std::memcpy(&head, p, 4);
         std::memcpy(&tail, p + n - 4, 4);
-        h ^= detail::folded(quint64(head) | quint64(tail) << 32);
+        h ^= detail::Folded(quint64(head) | quint64(tail) << 32);
         h *= 0xff51afd7ed558ccdull;
     } else {
         qsizetype i = 0;
         for (; i + 8 <= n; i += 8) {
-            h ^= detail::foldedWord(p + i, 8);
+            h ^= detail::FoldedWord(p + i, 8);
             h *= 0xff51afd7ed558ccdull;
             h ^= h >> 32;
         }
         if (i < n) {
             // The last eight bytes, overlapping the word before, when there are eight.
-            h ^= n >= 8 ? detail::foldedWord(p + n - 8, 8) : detail::foldedWord(p + i, n - i);
+            h ^= n >= 8 ? detail::FoldedWord(p + n - 8, 8) : detail::FoldedWord(p + i, n - i);
             h *= 0xff51afd7ed558ccdull;
         }
     }
@@ -104,10 +104,10 @@ inline size_t nameHash(QByteArrayView name, quint64 seed)
     return size_t(h);
 }
 
-inline size_t nameHash(QByteArrayView name)
+inline size_t NameHash(QByteArrayView name)
 {
-    static const quint64 seed = nameHashSeed();
-    return nameHash(name, seed);
+    static const quint64 seed = NameHashSeed();
+    return NameHash(name, seed);
 }
 
 // The first value stored under each name. The names are views: their bytes must outlive the table.
@@ -124,16 +124,16 @@ public:
     }
 
     // Keeps the first value of a name: false, and nothing changed, when the name is there.
-    bool insert(QByteArrayView name, Value value) { return insert(nameHash(name), name, value); }
+    bool insert(QByteArrayView name, Value value) { return insert(NameHash(name), name, value); }
 
     const Value *find(QByteArrayView name) const
     {
-        const size_t hash = nameHash(name);
+        const size_t hash = NameHash(name);
         for (size_t i = hash & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
             const Slot &slot = m_slots[i];
             if (!slot.used)
                 return nullptr;
-            if (slot.hash == hash && sameName(slot.name, name))
+            if (slot.hash == hash && SameName(slot.name, name))
                 return &slot.value;
         }
     }
@@ -160,7 +160,7 @@ private:
                 ++m_count;
                 return true;
             }
-            if (slot.hash == hash && sameName(slot.name, name))
+            if (slot.hash == hash && SameName(slot.name, name))
                 return false;
         }
     }
@@ -212,7 +212,7 @@ public:
             Item &added = m_items.emplace_back(std::move(*item));
             if (m_index && !m_index->insert(added.name, index))
                 continue; // not the first item of its name
-            if (sameName(added.name, name))
+            if (SameName(added.name, name))
                 return &added;
         }
         return nullptr;

@@ -35,7 +35,7 @@ namespace {
 constexpr qint64 StaleTemporaryAgeSeconds = 60;
 
 // The file a save writes: the one that links point to, however many hops away.
-std::optional<QString> followLinks(QString path)
+std::optional<QString> FollowLinks(QString path)
 {
     for (int hops = 0; hops < 40; ++hops) {
         const QFileInfo info(path);
@@ -50,7 +50,7 @@ std::optional<QString> followLinks(QString path)
 
 // Where a source's bytes go: one after another into `file` from its start, `written` counting
 // them; more than the size limit fails.
-ByteSink sinkInto(FileHandle &file, qint64 &written)
+ByteSink SinkInto(FileHandle &file, qint64 &written)
 {
     return [&file, &written](const char *data, qint64 size) {
         if (written + size > MaxFileSize || !file.writeAt(data, size, written))
@@ -62,7 +62,7 @@ ByteSink sinkInto(FileHandle &file, qint64 &written)
 
 // Our temporary files: "." + the target's name + ".bindex-" + 8 lower-case letters or digits +
 // ".tmp".
-bool isOurTemporaryName(QByteArrayView name)
+bool IsOurTemporaryName(QByteArrayView name)
 {
     static constexpr char marker[] = ".bindex-";
     static constexpr char suffix[] = ".tmp";
@@ -79,7 +79,7 @@ bool isOurTemporaryName(QByteArrayView name)
     return true;
 }
 
-QString temporaryName(const QString &fileName)
+QString TemporaryName(const QString &fileName)
 {
     return QLatin1Char('.') + fileName + QStringLiteral(".bindex-") + RandomLetters(8)
         + QStringLiteral(".tmp");
@@ -89,20 +89,20 @@ enum class Step { Done, Failed, Changed, InPlace, NoUnnamedFile };
 
 #ifdef Q_OS_UNIX
 
-QByteArray encoded(const QString &path)
+QByteArray Encoded(const QString &path)
 {
     return QFile::encodeName(path);
 }
 
 // Saves killed between naming their temporary file and renaming it leave it behind.
-void removeStaleTemporaries(const QString &directory)
+void RemoveStaleTemporaries(const QString &directory)
 {
-    DIR *dir = ::opendir(encoded(directory).constData());
+    DIR *dir = ::opendir(Encoded(directory).constData());
     if (!dir)
         return;
     const time_t now = ::time(nullptr);
     while (const dirent *entry = ::readdir(dir)) {
-        if (!isOurTemporaryName(QByteArrayView(entry->d_name, qsizetype(std::strlen(entry->d_name)))))
+        if (!IsOurTemporaryName(QByteArrayView(entry->d_name, qsizetype(std::strlen(entry->d_name)))))
             continue;
         struct stat st;
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
@@ -112,7 +112,7 @@ void removeStaleTemporaries(const QString &directory)
     ::closedir(dir);
 }
 
-bool refused(int error)
+bool Refused(int error)
 {
     return error == EACCES || error == EPERM;
 }
@@ -120,18 +120,18 @@ bool refused(int error)
 // The new bytes go to a file of our own beside the target, which is then renamed over it. Where
 // the system offers unnamed temporary files (`unnamed`), the file gets its name only once it is
 // complete, so that a save killed before leaves nothing behind.
-Step replaceByRename(const QString &target, const std::optional<FileStatus> &status, const ByteSource &source,
+Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &status, const ByteSource &source,
     const std::function<bool()> &unchanged, bool unnamed)
 {
     const bool exists = status.has_value();
     const QFileInfo info(target);
     const QString directory = info.absolutePath();
-    const QByteArray path = encoded(target);
+    const QByteArray path = Encoded(target);
     struct stat oldStat;
     if (exists && ::stat(path.constData(), &oldStat) != 0)
         return Step::Failed;
     const struct stat *old = exists ? &oldStat : nullptr;
-    removeStaleTemporaries(directory);
+    RemoveStaleTemporaries(directory);
 
     // Readable by the owner alone until it has the target's mode; a new file gets the usual one.
     const mode_t mode = old ? 0600 : 0666;
@@ -140,8 +140,8 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &sta
 #ifdef O_TMPFILE
     if (unnamed) {
         out = FileHandle::adopt(
-            ::open(encoded(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-        if (!out.isOpen() && refused(errno))
+            ::open(Encoded(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (!out.isOpen() && Refused(errno))
             return old ? Step::InPlace : Step::Failed;
         if (!out.isOpen() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return Step::Failed;
@@ -152,10 +152,10 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &sta
     if (!out.isOpen()) {
         unnamed = false;
         for (int tries = 0; tries < 20 && !out.isOpen(); ++tries) {
-            temporary = encoded(directory + QLatin1Char('/') + temporaryName(info.fileName()));
+            temporary = Encoded(directory + QLatin1Char('/') + TemporaryName(info.fileName()));
             out = FileHandle(QFile::decodeName(temporary), FileHandle::Mode::CreateNew, int(mode));
             if (!out.isOpen() && out.error() != EEXIST)
-                return refused(out.error()) && old ? Step::InPlace : Step::Failed;
+                return Refused(out.error()) && old ? Step::InPlace : Step::Failed;
         }
         if (!out.isOpen())
             return Step::Failed;
@@ -174,12 +174,12 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &sta
     if (old && !CarryMetadata(path, *old, out.native()))
         return Step::InPlace;
     qint64 written = 0;
-    const ByteSink sink = sinkInto(out, written);
+    const ByteSink sink = SinkInto(out, written);
     if (!source(sink) || !out.sync())
         return Step::Failed;
 
     if (unnamed) {
-        temporary = encoded(directory + QLatin1Char('/') + temporaryName(info.fileName()));
+        temporary = Encoded(directory + QLatin1Char('/') + TemporaryName(info.fileName()));
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.native());
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) != 0) {
             temporary.clear();
@@ -189,7 +189,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &sta
     if (unchanged && !unchanged())
         return Step::Changed;
     if (::rename(temporary.constData(), path.constData()) != 0)
-        return refused(errno) && old ? Step::InPlace : Step::Failed;
+        return Refused(errno) && old ? Step::InPlace : Step::Failed;
     // The directory is not synced: after a power cut the rename may be lost, but then the old
     // file is there, complete, and a save is not held up by a second wait for the disk.
     cleanup.armed = false;
@@ -308,7 +308,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
 
 #endif
 
-Step replaceInPlace(const QString &target, const FileStatus &old, const ByteSource &source,
+Step ReplaceInPlace(const QString &target, const FileStatus &old, const ByteSource &source,
     const std::function<bool()> &unchanged)
 {
     if (old.size > MaxFileSize)
@@ -334,7 +334,7 @@ Step replaceInPlace(const QString &target, const FileStatus &old, const ByteSour
     }
     // New bytes over the old ones, then the end cut: the file is never shorter than both.
     qint64 written = 0;
-    const ByteSink sink = sinkInto(out, written);
+    const ByteSink sink = SinkInto(out, written);
     if (source(sink) && out.truncate(written) && out.sync()) {
         kept.discard();
         return Step::Done;
@@ -350,7 +350,7 @@ Step replaceInPlace(const QString &target, const FileStatus &old, const ByteSour
 ReplaceResult ReplaceFile(
     const QString &target, const ByteSource &source, const std::function<bool()> &unchanged)
 {
-    const std::optional<QString> resolved = followLinks(target);
+    const std::optional<QString> resolved = FollowLinks(target);
     if (target.isEmpty() || !resolved)
         return ReplaceResult::Failed;
     bool missing = false;
@@ -365,12 +365,12 @@ ReplaceResult ReplaceFile(
     Step step = Step::InPlace;
     // A rename would leave the other names of the file with the old contents.
     if (!old || old->links <= 1) {
-        step = replaceByRename(*resolved, old, source, unchanged, true);
+        step = ReplaceByRename(*resolved, old, source, unchanged, true);
         if (step == Step::NoUnnamedFile)
-            step = replaceByRename(*resolved, old, source, unchanged, false);
+            step = ReplaceByRename(*resolved, old, source, unchanged, false);
     }
     if (step == Step::InPlace && old)
-        step = replaceInPlace(*resolved, *old, source, unchanged);
+        step = ReplaceInPlace(*resolved, *old, source, unchanged);
     switch (step) {
     case Step::Done:
         return ReplaceResult::Done;

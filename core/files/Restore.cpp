@@ -30,16 +30,16 @@ struct BackupBytes
     bool tooLarge = false;
 };
 
-BackupBytes readBackup(const QString &path)
+BackupBytes ReadBackup(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.size() > MaxFileSize)
         return { std::nullopt, true };
     // The reading refuses a file that has grown beyond the limit since it was looked at.
-    return { readFileBytes(path), false };
+    return { ReadFileBytes(path), false };
 }
 
-bool nameTaken(const QString &path)
+bool NameTaken(const QString &path)
 {
     const QFileInfo info(path);
     // A link that points nowhere still holds the name.
@@ -94,7 +94,7 @@ QString SafetyCopyName(const QString &directory, const QDateTime &when)
     const QString stem = SafetyCopyPrefix + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QDir dir(directory);
     QString name = stem + BackupExtension;
-    for (int n = 2; nameTaken(dir.filePath(name)); ++n)
+    for (int n = 2; NameTaken(dir.filePath(name)); ++n)
         name = stem + QLatin1Char('-') + QString::number(n) + BackupExtension;
     return name;
 }
@@ -114,7 +114,7 @@ bool IsProfile(const QByteArray &bytes)
 
 BackupCheck CheckBackup(const QString &path)
 {
-    const BackupBytes read = readBackup(path);
+    const BackupBytes read = ReadBackup(path);
     if (read.tooLarge)
         return BackupCheck::NotAProfile;
     if (!read.bytes)
@@ -127,7 +127,7 @@ bool RestoreUserIni(const QString &backup, const QString &userIni, const QString
     if (userIni.isEmpty() || safetyCopy.isEmpty())
         return false;
     // Read again: the file may have changed since the dialog looked at it.
-    const BackupBytes read = readBackup(backup);
+    const BackupBytes read = ReadBackup(backup);
     if (!read.bytes || !IsProfile(*read.bytes))
         return false;
     const QByteArray restored = *read.bytes;

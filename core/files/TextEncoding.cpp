@@ -20,14 +20,14 @@ constexpr std::array<char16_t, 32> Windows1252High { {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
 } };
 
-bool isContinuation(uchar c)
+bool IsContinuation(uchar c)
 {
     return (c & 0xC0) == 0x80;
 }
 
 // Length of the valid UTF-8 sequence that starts at `p` (its first byte 0x80 or above), or 0.
 // Overlong forms, surrogates and code points beyond U+10FFFF are not valid.
-qsizetype utf8SequenceLength(const uchar *p, const uchar *end)
+qsizetype Utf8SequenceLength(const uchar *p, const uchar *end)
 {
     const uchar c = p[0];
     qsizetype length = 0;
@@ -53,14 +53,14 @@ qsizetype utf8SequenceLength(const uchar *p, const uchar *end)
     if (end - p < length || p[1] < low || p[1] > high)
         return 0;
     for (qsizetype i = 2; i < length; ++i) {
-        if (!isContinuation(p[i]))
+        if (!IsContinuation(p[i]))
             return 0;
     }
     return length;
 }
 
 #ifndef Q_OS_WIN
-QString decodeWindows1252(QByteArrayView bytes)
+QString DecodeWindows1252(QByteArrayView bytes)
 {
     QString text = QString::fromLatin1(bytes);
     for (QChar &c : text) {
@@ -71,7 +71,7 @@ QString decodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
-std::optional<QByteArray> encodeWindows1252(QStringView text)
+std::optional<QByteArray> EncodeWindows1252(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -95,16 +95,16 @@ std::optional<QByteArray> encodeWindows1252(QStringView text)
 }
 #endif
 
-QString decodeEightBit(QByteArrayView bytes)
+QString DecodeEightBit(QByteArrayView bytes)
 {
 #ifdef Q_OS_WIN
     return QStringDecoder(QStringDecoder::System)(bytes);
 #else
-    return decodeWindows1252(bytes);
+    return DecodeWindows1252(bytes);
 #endif
 }
 
-std::optional<QByteArray> encodeEightBit(QStringView text)
+std::optional<QByteArray> EncodeEightBit(QStringView text)
 {
 #ifdef Q_OS_WIN
     // The code page's encoder puts a default character in place of what it cannot hold; only a
@@ -115,11 +115,11 @@ std::optional<QByteArray> encodeEightBit(QStringView text)
         return std::nullopt;
     return bytes;
 #else
-    return encodeWindows1252(text);
+    return EncodeWindows1252(text);
 #endif
 }
 
-bool wellFormedUtf16(QStringView text)
+bool WellFormedUtf16(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -131,7 +131,7 @@ bool wellFormedUtf16(QStringView text)
     return true;
 }
 
-QString decodeUtf16(QByteArrayView bytes, bool bigEndian, bool *wellFormed)
+QString DecodeUtf16(QByteArrayView bytes, bool bigEndian, bool *wellFormed)
 {
     const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
@@ -143,11 +143,11 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian, bool *wellFormed)
     if (!whole)
         text += QChar::ReplacementCharacter;
     if (wellFormed)
-        *wellFormed = whole && wellFormedUtf16(text);
+        *wellFormed = whole && WellFormedUtf16(text);
     return text;
 }
 
-QByteArray encodeUtf16(QStringView text, bool bigEndian)
+QByteArray EncodeUtf16(QStringView text, bool bigEndian)
 {
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     char *out = bytes.data();
@@ -184,7 +184,7 @@ TextEncoding EightBitOrUtf8(QByteArrayView bytes)
         // Almost every byte of a profile is ASCII: pass over it a block at a time.
         const qsizetype left = end - p;
         const qsizetype block = left < 64 ? left : 64;
-        if (isAscii(QByteArrayView(p, block))) {
+        if (IsAscii(QByteArrayView(p, block))) {
             p += block;
             continue;
         }
@@ -192,7 +192,7 @@ TextEncoding EightBitOrUtf8(QByteArrayView bytes)
             ++p;
         if (p == end)
             break;
-        const qsizetype length = utf8SequenceLength(p, end);
+        const qsizetype length = Utf8SequenceLength(p, end);
         if (length == 0)
             return TextEncoding::EightBit;
         multiByte = true;
@@ -214,7 +214,7 @@ QString DecodeText(QByteArrayView bytes, TextEncoding encoding, bool *wellFormed
         *wellFormed = true;
     switch (encoding) {
     case TextEncoding::EightBit:
-        return decodeEightBit(bytes);
+        return DecodeEightBit(bytes);
     case TextEncoding::Utf8: {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decoder(bytes);
@@ -223,9 +223,9 @@ QString DecodeText(QByteArrayView bytes, TextEncoding encoding, bool *wellFormed
         return text;
     }
     case TextEncoding::Utf16LittleEndian:
-        return decodeUtf16(bytes, false, wellFormed);
+        return DecodeUtf16(bytes, false, wellFormed);
     case TextEncoding::Utf16BigEndian:
-        return decodeUtf16(bytes, true, wellFormed);
+        return DecodeUtf16(bytes, true, wellFormed);
     }
     return QString();
 }
@@ -233,16 +233,16 @@ QString DecodeText(QByteArrayView bytes, TextEncoding encoding, bool *wellFormed
 std::optional<QByteArray> EncodeText(QStringView text, TextEncoding encoding)
 {
     if (encoding == TextEncoding::EightBit)
-        return encodeEightBit(text);
-    if (!wellFormedUtf16(text))
+        return EncodeEightBit(text);
+    if (!WellFormedUtf16(text))
         return std::nullopt;
     switch (encoding) {
     case TextEncoding::Utf8:
         return text.toUtf8();
     case TextEncoding::Utf16LittleEndian:
-        return encodeUtf16(text, false);
+        return EncodeUtf16(text, false);
     case TextEncoding::Utf16BigEndian:
-        return encodeUtf16(text, true);
+        return EncodeUtf16(text, true);
     case TextEncoding::EightBit:
         break;
     }

@@ -7,7 +7,7 @@ namespace bindex {
 
 namespace {
 
-QString folder(const char *variable, QStandardPaths::StandardLocation base)
+QString Folder(const char *variable, QStandardPaths::StandardLocation base)
 {
     const QString chosen = qEnvironmentVariable(variable);
     if (!chosen.isEmpty())
@@ -22,12 +22,12 @@ QString folder(const char *variable, QStandardPaths::StandardLocation base)
 
 QString UserConfigFolder()
 {
-    return folder("BINDEX_CONFIG_DIR", QStandardPaths::GenericConfigLocation);
+    return Folder("BINDEX_CONFIG_DIR", QStandardPaths::GenericConfigLocation);
 }
 
 QString UserDataFolder()
 {
-    return folder("BINDEX_DATA_DIR", QStandardPaths::GenericDataLocation);
+    return Folder("BINDEX_DATA_DIR", QStandardPaths::GenericDataLocation);
 }
 
 } // namespace bindex

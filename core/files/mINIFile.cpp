@@ -42,28 +42,28 @@ namespace {
 
 using Bytes = QByteArrayView;
 
-bool isBlank(char c)
+bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-bool isBreak(char c)
+bool IsBreak(char c)
 {
     return c == '\r' || c == '\n';
 }
 
-Bytes trimmed(Bytes b)
+Bytes Trimmed(Bytes b)
 {
     qsizetype s = 0;
     qsizetype e = b.size();
-    while (s < e && isBlank(b[s]))
+    while (s < e && IsBlank(b[s]))
         ++s;
-    while (e > s && isBlank(b[e - 1]))
+    while (e > s && IsBlank(b[e - 1]))
         --e;
     return b.sliced(s, e - s);
 }
 
-bool hasBom(Bytes b)
+bool HasBom(Bytes b)
 {
     return b.size() >= 3 && uchar(b[0]) == 0xEF && uchar(b[1]) == 0xBB && uchar(b[2]) == 0xBF;
 }
@@ -106,7 +106,7 @@ public:
     // From now on UTF-8, whatever the file was.
     void becomeUtf8()
     {
-        if (encoding() == TextEncoding::EightBit && !isAscii(m_bytes))
+        if (encoding() == TextEncoding::EightBit && !IsAscii(m_bytes))
             m_bytes = DecodeText(m_bytes, TextEncoding::EightBit).toUtf8();
         m_encoding = TextEncoding::Utf8;
         m_utf16.reset();
@@ -130,7 +130,7 @@ public:
     {
         if (const void *nul = std::memchr(value.data(), '\0', size_t(value.size())))
             value = value.first(static_cast<const char *>(nul) - value.data());
-        if (isAscii(value))
+        if (IsAscii(value))
             return QString::fromLatin1(
                 cut ? value.first(std::min(value.size(), qsizetype(MaxIniValueLength))) : value);
         // No encoding takes more than four bytes for a character.
@@ -158,28 +158,28 @@ struct Header
 
 // The next section header whose "[" is at or after `from`. A "[" starts a header only when
 // nothing but blanks stands between it and the start of its line.
-std::optional<Header> nextHeader(Bytes bytes, qsizetype from)
+std::optional<Header> NextHeader(Bytes bytes, qsizetype from)
 {
     const char *data = bytes.data();
     const qsizetype size = bytes.size();
-    const qsizetype bodyStart = hasBom(bytes) ? 3 : 0;
+    const qsizetype bodyStart = HasBom(bytes) ? 3 : 0;
     while (from < size) {
-        const qsizetype open = findAtLineStart(bytes, from, bodyStart, '[');
+        const qsizetype open = FindAtLineStart(bytes, from, bodyStart, '[');
         if (open >= size)
             return std::nullopt;
         from = open + 1;
         qsizetype start = open;
-        while (start > bodyStart && isBlank(data[start - 1]))
+        while (start > bodyStart && IsBlank(data[start - 1]))
             --start;
-        if (start > bodyStart && !isBreak(data[start - 1]))
+        if (start > bodyStart && !IsBreak(data[start - 1]))
             continue;
-        qsizetype i = findFirstOf(data, open + 1, size, ']', '\r', '\n');
+        qsizetype i = FindFirstOf(data, open + 1, size, ']', '\r', '\n');
         if (i >= size || data[i] != ']') {
             from = i;
             continue;
         }
-        const Bytes name = trimmed(bytes.sliced(open + 1, i - open - 1));
-        while (i < size && !isBreak(data[i]))
+        const Bytes name = Trimmed(bytes.sliced(open + 1, i - open - 1));
+        while (i < size && !IsBreak(data[i]))
             ++i;
         return Header { start, i, name };
     }
@@ -201,7 +201,7 @@ struct Entry
 };
 
 // Calls `visit(entry)` for every entry line of `section`, in order, until it returns false.
-template <typename Visit> void scanEntries(Bytes bytes, const SectionRange &section, Visit visit)
+template <typename Visit> void ScanEntries(Bytes bytes, const SectionRange &section, Visit visit)
 {
     const char *data = bytes.data();
     const qsizetype end = section.end;
@@ -211,21 +211,21 @@ template <typename Visit> void scanEntries(Bytes bytes, const SectionRange &sect
         const qsizetype lineEnd = breaks.next(pos);
         qsizetype s = pos;
         pos = breaks.after(lineEnd);
-        while (s < lineEnd && isBlank(data[s]))
+        while (s < lineEnd && IsBlank(data[s]))
             ++s;
         if (s == lineEnd || data[s] == ';' || data[s] == '[')
             continue;
-        const qsizetype eqPos = findFirstOf(data, s, lineEnd, '=', '=', '=');
+        const qsizetype eqPos = FindFirstOf(data, s, lineEnd, '=', '=', '=');
         if (eqPos == lineEnd)
             continue;
         qsizetype valueStart = eqPos + 1;
-        while (valueStart < lineEnd && isBlank(data[valueStart]))
+        while (valueStart < lineEnd && IsBlank(data[valueStart]))
             ++valueStart;
-        Bytes value = trimmed(bytes.sliced(valueStart, lineEnd - valueStart));
+        Bytes value = Trimmed(bytes.sliced(valueStart, lineEnd - valueStart));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
             && value.back() == value.front())
             value = value.sliced(1, value.size() - 2);
-        if (!visit(Entry { lineEnd, valueStart, trimmed(bytes.sliced(s, eqPos - s)), value }))
+        if (!visit(Entry { lineEnd, valueStart, Trimmed(bytes.sliced(s, eqPos - s)), value }))
             return;
     }
 }
@@ -245,7 +245,7 @@ public:
             return;
         if (std::optional<QByteArray> encoded = EncodeText(text, profile.encoding())) {
             m_owned = std::move(*encoded);
-            m_bytes = trimmed(m_owned);
+            m_bytes = Trimmed(m_owned);
             m_storable = true;
         }
     }
@@ -267,7 +267,7 @@ private:
                 return false;
             m_buffer[i] = char(c);
         }
-        m_bytes = trimmed(Bytes(m_buffer.data(), m_buffer.size()));
+        m_bytes = Trimmed(Bytes(m_buffer.data(), m_buffer.size()));
         return true;
     }
 
@@ -275,9 +275,9 @@ private:
     template <typename Text> bool takeAscii(Text text)
     {
         const Bytes raw(text.data(), text.size());
-        if (!isAscii(raw))
+        if (!IsAscii(raw))
             return false;
-        m_bytes = trimmed(raw);
+        m_bytes = Trimmed(raw);
         return true;
     }
 
@@ -289,16 +289,16 @@ private:
 
 // An ASCII name handed over as 8-bit text, as the refresh hands its key names, is looked up
 // where it stands.
-std::optional<Bytes> asciiBytes(QAnyStringView name)
+std::optional<Bytes> AsciiBytes(QAnyStringView name)
 {
     return name.visit([](auto text) -> std::optional<Bytes> {
         if constexpr (std::is_same_v<decltype(text), QStringView>) {
             return std::nullopt;
         } else {
             const Bytes raw(text.data(), text.size());
-            if (!isAscii(raw))
+            if (!IsAscii(raw))
                 return std::nullopt;
-            return trimmed(raw);
+            return Trimmed(raw);
         }
     });
 }
@@ -319,7 +319,7 @@ public:
     explicit Sections(Bytes bytes)
         : m_bytes(bytes)
         , m_sections(size_t(bytes.size() / 2048) + 4)
-        , m_pending(nextHeader(bytes, 0))
+        , m_pending(NextHeader(bytes, 0))
     {
     }
     Sections(const Sections &) = delete;
@@ -332,7 +332,7 @@ public:
             if (!m_pending)
                 return std::nullopt;
             const Header current = *m_pending;
-            m_pending = nextHeader(m_bytes, current.lineEnd);
+            m_pending = NextHeader(m_bytes, current.lineEnd);
             return Info { current.name, { current, m_pending ? m_pending->lineStart : m_bytes.size() } };
         });
     }
@@ -374,7 +374,7 @@ struct IniSnapshot::Data
             const SectionRange &range = info->range;
             // Entry lines of a profile are rarely shorter than this on average.
             Entries &table = tables.emplace_front(size_t(range.end - range.header.lineEnd) / 32);
-            scanEntries(text.bytes(), range, [&](const Entry &e) {
+            ScanEntries(text.bytes(), range, [&](const Entry &e) {
                 table.insert(e.name, e.value);
                 return true;
             });
@@ -391,23 +391,23 @@ IniSnapshot &IniSnapshot::operator=(IniSnapshot &&) noexcept = default;
 
 IniSnapshot IniSnapshot::read(const QString &file)
 {
-    std::optional<QByteArray> bytes = readFileBytes(file);
+    std::optional<QByteArray> bytes = ReadFileBytes(file);
     return fromBytes(bytes ? *bytes : QByteArray());
 }
 
 IniSnapshot IniSnapshot::fromBytes(const QByteArray &bytes)
 {
     IniSnapshot snapshot;
-    snapshot.d = std::make_unique<Data>(bytes);
+    snapshot.m_d = std::make_unique<Data>(bytes);
     return snapshot;
 }
 
 IniSnapshot::Section IniSnapshot::section(QAnyStringView name) const
 {
     Section section;
-    if (d) {
-        section.m_entries = d->entriesOf(NameQuery(name, d->text));
-        section.m_data = d.get();
+    if (m_d) {
+        section.m_entries = m_d->entriesOf(NameQuery(name, m_d->text));
+        section.m_data = m_d.get();
     }
     return section;
 }
@@ -427,7 +427,7 @@ QString IniSnapshot::Section::text(QAnyStringView key, bool cut) const
     if (!m_entries)
         return QString();
     const Bytes *value = nullptr;
-    if (const std::optional<Bytes> name = asciiBytes(key)) {
+    if (const std::optional<Bytes> name = AsciiBytes(key)) {
         if (name->isEmpty())
             return QString();
         value = m_entries->find(*name);
@@ -455,14 +455,14 @@ QString ReadIniValue(
 
 TextEncoding IniFileEncoding(const QString &file)
 {
-    const std::optional<QByteArray> bytes = readFileBytes(file);
+    const std::optional<QByteArray> bytes = ReadFileBytes(file);
     return DetectTextEncoding(bytes ? *bytes : QByteArray());
 }
 
 namespace {
 
 // The line break a new line gets: the file's first, or the platform's in a file without one.
-QByteArray lineBreakOf(Bytes bytes)
+QByteArray LineBreakOf(Bytes bytes)
 {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\n')
@@ -481,7 +481,7 @@ QByteArray lineBreakOf(Bytes bytes)
 // Inserts `line` as a new line after the line that ends at `lineEnd`, ending it as that line
 // ends: a lone CR of our own followed by the next line's LF would fuse into one CR LF and swallow
 // an empty line. A file without a final line break keeps lacking one.
-void insertLineAfter(QByteArray &bytes, qsizetype lineEnd, const QByteArray &line, const QByteArray &eol)
+void InsertLineAfter(QByteArray &bytes, qsizetype lineEnd, const QByteArray &line, const QByteArray &eol)
 {
     if (lineEnd < bytes.size()) {
         const qsizetype at = LineBreaks(bytes).after(lineEnd);
@@ -492,12 +492,12 @@ void insertLineAfter(QByteArray &bytes, qsizetype lineEnd, const QByteArray &lin
     }
 }
 
-bool validSectionName(const QByteArray &name)
+bool ValidSectionName(const QByteArray &name)
 {
     return !name.isEmpty() && !name.contains(']') && !name.contains('\r') && !name.contains('\n');
 }
 
-bool validKeyName(const QByteArray &name)
+bool ValidKeyName(const QByteArray &name)
 {
     return !name.isEmpty() && name.front() != ';' && name.front() != '[' && !name.contains('=')
         && !name.contains('\r') && !name.contains('\n');
@@ -528,7 +528,7 @@ bool WriteIniValue(
         const QByteArray sectionName = sectionQuery.bytes().toByteArray();
         const QByteArray keyName = keyQuery.bytes().toByteArray();
         const QByteArray &valueBytes = *encodedValue;
-        if (!validSectionName(sectionName) || !validKeyName(keyName) || valueBytes.contains('\r')
+        if (!ValidSectionName(sectionName) || !ValidKeyName(keyName) || valueBytes.contains('\r')
             || valueBytes.contains('\n'))
             return std::nullopt;
 
@@ -540,12 +540,12 @@ bool WriteIniValue(
             if (const Sections::Info *info = sections.find(sectionName))
                 range = info->range;
         }
-        const QByteArray eol = lineBreakOf(bytes);
+        const QByteArray eol = LineBreakOf(bytes);
         if (range) {
             std::optional<Entry> found;
             qsizetype lastEntryEnd = range->header.lineEnd;
-            scanEntries(bytes, *range, [&](const Entry &e) {
-                if (sameName(e.name, keyName)) {
+            ScanEntries(bytes, *range, [&](const Entry &e) {
+                if (SameName(e.name, keyName)) {
                     found = e;
                     return false;
                 }
@@ -555,13 +555,13 @@ bool WriteIniValue(
             if (found)
                 bytes.replace(found->valueStart, found->lineEnd - found->valueStart, valueBytes);
             else
-                insertLineAfter(bytes, lastEntryEnd, keyName + '=' + valueBytes, eol);
+                InsertLineAfter(bytes, lastEntryEnd, keyName + '=' + valueBytes, eol);
         } else {
             const QByteArray lines = '[' + sectionName + ']' + eol + keyName + '=' + valueBytes;
-            const bool fresh = bytes.isEmpty() || (bytes.size() == 3 && hasBom(bytes));
+            const bool fresh = bytes.isEmpty() || (bytes.size() == 3 && HasBom(bytes));
             if (fresh)
                 bytes += lines + eol;
-            else if (isBreak(bytes.back()))
+            else if (IsBreak(bytes.back()))
                 bytes += lines + eol;
             else
                 bytes += eol + lines;
@@ -569,7 +569,7 @@ bool WriteIniValue(
 
         // An 8-bit file that the change turns into valid UTF-8 would read differently from then on:
         // a new value that happens to form a UTF-8 sequence, or the last invalid byte replaced.
-        if (encoding == TextEncoding::EightBit && !isAscii(bytes)
+        if (encoding == TextEncoding::EightBit && !IsAscii(bytes)
             && EightBitOrUtf8(bytes) != TextEncoding::EightBit)
             return std::nullopt;
 

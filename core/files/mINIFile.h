@@ -94,7 +94,7 @@ public:
     Section section(QAnyStringView name) const;
 
 private:
-    std::unique_ptr<Data> d;
+    std::unique_ptr<Data> m_d;
 };
 
 } // namespace bindex
