@@ -52,6 +52,17 @@ constexpr DesignedMetrics Designed[] = {
 };
 // clang-format on
 
+// The families with Arial's metrics (or Arial Narrow's), in any letter case.
+bool SameMetrics(const QString &family)
+{
+    for (const char *same : { "Arial", "Arial Narrow", "Liberation Sans", "Liberation Sans Narrow", "Arimo",
+             "Microsoft Sans Serif" }) {
+        if (family.compare(QLatin1String(same), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The font's em in pixels on the screen the windows go to.
 qreal EmPixels(qreal pointSize)
 {
@@ -94,9 +105,9 @@ qreal FittingScale(const QFont &font, const QString &family, bool bold)
             continue;
         const qreal asked = font.pointSizeF();
         QFont smaller = font;
-        // Arial itself, or a font of its metrics, fits as it is: a difference of a hinted pixel
-        // is no reason to shrink it.
-        if (Fits(font, designed, bold, asked * (1 + Tolerance)))
+        // Arial itself, or a font made to its metrics, is what the layout was made for, however
+        // the system's hinting rounds it; another font that fits as it is needs nothing either.
+        if (SameMetrics(QFontInfo(font).family()) || Fits(font, designed, bold, asked * (1 + Tolerance)))
             break;
         while (!Fits(smaller, designed, bold, asked) && smaller.pointSizeF() > asked / 2)
             smaller.setPointSizeF(smaller.pointSizeF() - 0.125);

@@ -14,7 +14,7 @@ FormEvents::FormEvents(QWidget *form, Handlers handlers)
     form->installEventFilter(this);
 }
 
-void FormEvents::RunActivate()
+void FormEvents::runActivate()
 {
     if (m_unloaded)
         return;
@@ -24,7 +24,7 @@ void FormEvents::RunActivate()
         m_handlers.gotFocus();
 }
 
-void FormEvents::WatchChildWindow(QWidget *child)
+void FormEvents::watchChildWindow(QWidget *child)
 {
     // A window brought to the front again (the single locate dialog) is watched once.
     if (m_watched.contains(child))
@@ -41,7 +41,7 @@ void FormEvents::WatchChildWindow(QWidget *child)
                 return;
             if (!QApplication::activeWindow() && self->m_form->isVisible())
                 self->m_form->activateWindow();
-            self->RunActivate();
+            self->runActivate();
         });
     });
 }
@@ -51,7 +51,7 @@ bool FormEvents::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_form) {
         switch (event->type()) {
         case QEvent::WindowActivate:
-            RunActivate();
+            runActivate();
             break;
         case QEvent::Close:
             if (!m_unloaded && m_handlers.unload) {

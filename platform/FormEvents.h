@@ -4,7 +4,7 @@
 //
 // Activate runs each time the window becomes the active window, and GotFocus right after it. A
 // window manager may not hand the activation back to a window when a dialog it opened closes, so
-// the owner calls RunActivate() itself at that moment; a run too many is harmless (each one is a
+// the owner calls runActivate() itself at that moment; a run too many is harmless (each one is a
 // cheap reading of the files), a missing one would show a stale state.
 
 #include <QObject>
@@ -31,12 +31,12 @@ public:
     FormEvents(QWidget *form, Handlers handlers);
 
     // Activate, then GotFocus, as when the window has just become active.
-    void RunActivate();
+    void runActivate();
 
     // Watches a window this form opened (a modeless one, or a modal one run with exec()) and runs
     // Activate and GotFocus when it has gone, making the form the active window again when no
     // window is.
-    void WatchChildWindow(QWidget *child);
+    void watchChildWindow(QWidget *child);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

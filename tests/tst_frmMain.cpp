@@ -431,12 +431,12 @@ private slots:
     void openKeyBinds_opensEditorOnTheKeyAndRefreshesAfter()
     {
         QVERIFY(showWindow());
-        QCOMPARE(runModal([&] { window->OpenKeyBinds(QStringLiteral("GreySlash")); }), QString());
+        QCOMPARE(runModal([&] { window->openKeyBinds(QStringLiteral("GreySlash")); }), QString());
 
         locate("[Engine.Input]\nGreySlash=Fire\n");
         window->Form_Activate();
         QString chosen, action;
-        const QString opened = runModal([&] { window->OpenKeyBinds(QStringLiteral("GreySlash")); },
+        const QString opened = runModal([&] { window->openKeyBinds(QStringLiteral("GreySlash")); },
             [&](QWidget *modal) {
                 chosen = modal->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
                 action = modal->findChild<ListCombo *>(QStringLiteral("cboActions"))->text();

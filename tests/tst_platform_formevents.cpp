@@ -52,7 +52,7 @@ private slots:
         FormEvents *events = watch(&form);
         auto *child = new QDialog(&form);
         child->setAttribute(Qt::WA_DeleteOnClose);
-        events->WatchChildWindow(child);
+        events->watchChildWindow(child);
         child->show();
         calls.clear();
         child->close();
@@ -65,8 +65,8 @@ private slots:
         QWidget form;
         FormEvents *events = watch(&form);
         auto *child = new QDialog(&form);
-        events->WatchChildWindow(child);
-        events->WatchChildWindow(child);
+        events->watchChildWindow(child);
+        events->watchChildWindow(child);
         delete child;
         QTRY_COMPARE(calls.count(QStringLiteral("Activate")), 1);
         // A second run would have been queued beside the first.
@@ -80,7 +80,7 @@ private slots:
         auto *form = new QWidget;
         FormEvents *events = watch(form);
         auto *child = new QDialog;
-        events->WatchChildWindow(child);
+        events->watchChildWindow(child);
         delete form;
         delete child;
         // What the child's going queued has run.

@@ -106,12 +106,12 @@ frmBindingList::frmBindingList(
     connect(lstBindings, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem *item) { lstBindings_DblClick(item); });
 
-    LoadBindingList();
+    loadBindingList();
     resize(OpeningSize);
     CentreOnScreen(this);
 }
 
-void frmBindingList::LoadBindingList()
+void frmBindingList::loadBindingList()
 {
     const QTreeWidgetItem *current = lstBindings->currentItem();
     const QString currentKey = current ? current->text(KeyColumn) : QString();
@@ -170,10 +170,10 @@ QTreeWidgetItem *frmBindingList::FirstShownRow() const
 
 void frmBindingList::lstBindings_DblClick(QTreeWidgetItem *item)
 {
-    OpenRow(item);
+    openRow(item);
 }
 
-void frmBindingList::OpenRow(QTreeWidgetItem *item)
+void frmBindingList::openRow(QTreeWidgetItem *item)
 {
     if (!item || item->isHidden() || !m_openKeyBinds)
         return;
@@ -183,7 +183,7 @@ void frmBindingList::OpenRow(QTreeWidgetItem *item)
     const QPointer<frmBindingList> alive(this);
     m_openKeyBinds(keyName);
     if (alive)
-        LoadBindingList();
+        loadBindingList();
 }
 
 bool frmBindingList::eventFilter(QObject *watched, QEvent *event)
@@ -195,7 +195,7 @@ bool frmBindingList::eventFilter(QObject *watched, QEvent *event)
         && !(key->modifiers() & ~Qt::KeypadModifier);
     if (watched == txtFind) {
         if (enter) {
-            OpenRow(FirstShownRow());
+            openRow(FirstShownRow());
             return true;
         }
         if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
@@ -205,7 +205,7 @@ bool frmBindingList::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched == lstBindings && enter) {
-        OpenRow(lstBindings->currentItem());
+        openRow(lstBindings->currentItem());
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -31,7 +31,7 @@ public:
         QWidget *parent = nullptr);
 
     // Reads user.ini again and shows the rows the search text keeps.
-    void LoadBindingList();
+    void loadBindingList();
 
     QLabel *lblFind;
     QLineEdit *txtFind;
@@ -44,7 +44,7 @@ protected:
 private:
     void txtFind_Change();
     void lstBindings_DblClick(QTreeWidgetItem *item);
-    void OpenRow(QTreeWidgetItem *item);
+    void openRow(QTreeWidgetItem *item);
     QTreeWidgetItem *FirstShownRow() const;
 
     const bindex::LocatedUserIni &m_userIni;

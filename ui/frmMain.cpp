@@ -293,7 +293,7 @@ void frmMain::showEvent(QShowEvent *event)
     // nothing does; the window must not wait for an activation that may never come. When it
     // does come, the handlers run once more, which costs one reading of the files.
     if (!event->spontaneous())
-        m_events->RunActivate();
+        m_events->runActivate();
 }
 
 QLabel *frmMain::keyLabel(QLatin1String control) const
@@ -362,10 +362,10 @@ void frmMain::Form_Unload()
 
 void frmMain::keyLabel_Click(const bindex::KeyLabel &key)
 {
-    OpenKeyBinds(Name(key.keyName));
+    openKeyBinds(Name(key.keyName));
 }
 
-void frmMain::OpenKeyBinds(const QString &keyName)
+void frmMain::openKeyBinds(const QString &keyName)
 {
     if (!mnuFileKeyBinds->isEnabled())
         return;
@@ -409,13 +409,13 @@ bool frmMain::Form_KeyDown(const QKeyEvent *event)
         bindex::Beep();
         return true;
     }
-    OpenKeyBinds(Name(keyName));
+    openKeyBinds(Name(keyName));
     return true;
 }
 
 void frmMain::runModal(QDialog *window)
 {
-    m_events->WatchChildWindow(window);
+    m_events->watchChildWindow(window);
     window->exec();
 }
 
@@ -431,7 +431,7 @@ void frmMain::imgAA_Click()
 
 void frmMain::mnuFilePath_Click()
 {
-    m_events->WatchChildWindow(frmFile::ShowModeless(this));
+    m_events->watchChildWindow(frmFile::ShowModeless(this));
 }
 
 void frmMain::mnuFileBackup_Click()
@@ -452,7 +452,7 @@ void frmMain::mnuFileKeyBinds_Click()
 void frmMain::mnuFileBindingList_Click()
 {
     runModal(new frmBindingList(
-        m_userIni, [this](const QString &keyName) { OpenKeyBinds(keyName); }, this));
+        m_userIni, [this](const QString &keyName) { openKeyBinds(keyName); }, this));
 }
 
 void frmMain::mnuFileRefresh_Click()

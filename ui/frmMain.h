@@ -47,7 +47,7 @@ public:
     // What a click on an on-screen key does: while user.ini is located, the key-binds editor opens
     // modal on `keyName` ("Enter", "NumPad7"), and this window is brought up to date when it has
     // gone; while it is not, nothing happens. Returns when the editor has closed.
-    void OpenKeyBinds(const QString &keyName);
+    void openKeyBinds(const QString &keyName);
 
     void lblAA_Click();
     void imgAA_Click();
