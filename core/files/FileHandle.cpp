@@ -22,12 +22,12 @@ namespace bindex {
 
 namespace {
 
-HANDLE invalid()
+HANDLE Invalid()
 {
     return INVALID_HANDLE_VALUE;
 }
 
-FileStatus statusFrom(const BY_HANDLE_FILE_INFORMATION &info, bool regular)
+FileStatus StatusFrom(const BY_HANDLE_FILE_INFORMATION &info, bool regular)
 {
     FileStatus status;
     status.identity
@@ -45,7 +45,7 @@ FileStatus statusFrom(const BY_HANDLE_FILE_INFORMATION &info, bool regular)
     return status;
 }
 
-OVERLAPPED at(qint64 offset)
+OVERLAPPED At(qint64 offset)
 {
     OVERLAPPED overlapped {};
     overlapped.Offset = DWORD(quint64(offset) & 0xffffffffu);
@@ -86,7 +86,7 @@ FileHandle::FileHandle(const QString &path, Mode mode, int)
     }
     m_handle
         = ::CreateFileW(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_handle == invalid())
+    if (m_handle == Invalid())
         m_error = int(::GetLastError());
 }
 
@@ -99,7 +99,7 @@ FileHandle::FileHandle(FileHandle &&other) noexcept
     : m_handle(other.m_handle)
     , m_error(other.m_error)
 {
-    other.m_handle = invalid();
+    other.m_handle = Invalid();
 }
 
 FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
@@ -108,14 +108,14 @@ FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
         close();
         m_handle = other.m_handle;
         m_error = other.m_error;
-        other.m_handle = invalid();
+        other.m_handle = Invalid();
     }
     return *this;
 }
 
 bool FileHandle::isOpen() const
 {
-    return m_handle != invalid();
+    return m_handle != Invalid();
 }
 
 bool FileHandle::notFound() const
@@ -136,14 +136,14 @@ std::optional<FileStatus> FileHandle::status() const
         m_error = int(::GetLastError());
         return std::nullopt;
     }
-    return statusFrom(info, ::GetFileType(m_handle) == FILE_TYPE_DISK);
+    return StatusFrom(info, ::GetFileType(m_handle) == FILE_TYPE_DISK);
 }
 
 qint64 FileHandle::readAt(char *data, qint64 size, qint64 offset) const
 {
     qint64 got = 0;
     while (got < size) {
-        OVERLAPPED overlapped = at(offset + got);
+        OVERLAPPED overlapped = At(offset + got);
         DWORD n = 0;
         const DWORD chunk = DWORD(std::min<qint64>(size - got, 1 << 30));
         if (!::ReadFile(m_handle, data + got, chunk, &n, &overlapped)) {
@@ -162,7 +162,7 @@ qint64 FileHandle::readAt(char *data, qint64 size, qint64 offset) const
 
 qint64 FileHandle::readPartAt(char *data, qint64 size, qint64 offset) const
 {
-    OVERLAPPED overlapped = at(offset);
+    OVERLAPPED overlapped = At(offset);
     DWORD n = 0;
     if (!::ReadFile(m_handle, data, DWORD(std::min<qint64>(size, 1 << 30)), &n, &overlapped)) {
         const DWORD error = ::GetLastError();
@@ -177,7 +177,7 @@ qint64 FileHandle::readPartAt(char *data, qint64 size, qint64 offset) const
 bool FileHandle::writeAt(const char *data, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        OVERLAPPED overlapped = at(offset);
+        OVERLAPPED overlapped = At(offset);
         DWORD n = 0;
         const DWORD chunk = DWORD(std::min<qint64>(size, 1 << 30));
         if (!::WriteFile(m_handle, data, chunk, &n, &overlapped)) {
@@ -229,9 +229,9 @@ bool FileHandle::openForWritingElsewhere() const
 
 void FileHandle::close()
 {
-    if (m_handle != invalid())
+    if (m_handle != Invalid())
         ::CloseHandle(m_handle);
-    m_handle = invalid();
+    m_handle = Invalid();
 }
 
 std::optional<FileStatus> FileStatusOf(const QString &path, bool *missing)
@@ -256,7 +256,7 @@ std::optional<FileStatus> FileStatusOf(const QString &path, bool *missing)
     ::CloseHandle(handle);
     if (!known)
         return std::nullopt;
-    return statusFrom(info, disk);
+    return StatusFrom(info, disk);
 }
 
 #else // Unix

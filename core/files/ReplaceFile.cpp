@@ -199,7 +199,7 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &sta
 #else // Windows
 
 // Saves killed between creating their temporary file and putting it in place leave it behind.
-void removeStaleTemporaries(const QString &directory)
+void RemoveStaleTemporaries(const QString &directory)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QDirIterator entries(
@@ -207,7 +207,7 @@ void removeStaleTemporaries(const QString &directory)
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo entry = entries.fileInfo();
-        if (isOurTemporaryName(entry.fileName().toUtf8()) && !entry.isSymbolicLink()
+        if (IsOurTemporaryName(entry.fileName().toUtf8()) && !entry.isSymbolicLink()
             && entry.lastModified().toUTC().secsTo(now) > StaleTemporaryAgeSeconds)
             QFile::remove(entry.filePath());
     }
@@ -217,7 +217,7 @@ void removeStaleTemporaries(const QString &directory)
 // it, and only then rename the new one into place: a save killed in between leaves no file at the
 // name, and the next save would start a new, empty profile. Its rename over an existing file is one
 // rename of the host system, and its ReplaceFileW keeps nothing that this would lose.
-bool replaceLeavesAGap()
+bool ReplaceLeavesAGap()
 {
     static const bool layer = [] {
         const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
@@ -229,18 +229,18 @@ bool replaceLeavesAGap()
 // The new bytes go to a file of our own beside the target, which then takes the target's place.
 // ReplaceFileW gives it the target's identity: its attributes, its access list, its creation time
 // and its short name, as a file replaced in place would keep them.
-Step replaceByRename(const QString &target, const std::optional<FileStatus> &old, const ByteSource &source,
+Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &old, const ByteSource &source,
     const std::function<bool()> &unchanged, bool)
 {
     const bool exists = old.has_value();
     const QFileInfo info(target);
     const QString directory = info.absolutePath();
-    removeStaleTemporaries(directory);
+    RemoveStaleTemporaries(directory);
 
     FileHandle out;
     QString temporary;
     for (int tries = 0; tries < 20 && !out.isOpen(); ++tries) {
-        temporary = directory + QLatin1Char('/') + temporaryName(info.fileName());
+        temporary = directory + QLatin1Char('/') + TemporaryName(info.fileName());
         out = FileHandle(temporary, FileHandle::Mode::CreateNew);
         if (!out.isOpen() && out.error() != ERROR_FILE_EXISTS && out.error() != ERROR_ALREADY_EXISTS)
             return out.refused() && exists ? Step::InPlace : Step::Failed;
@@ -259,7 +259,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
     } cleanup { temporary };
 
     qint64 written = 0;
-    const ByteSink sink = sinkInto(out, written);
+    const ByteSink sink = SinkInto(out, written);
     if (!source(sink) || !out.sync())
         return Step::Failed;
     // The replacement must be closed: ReplaceFileW opens it for deletion.
@@ -278,7 +278,7 @@ Step replaceByRename(const QString &target, const std::optional<FileStatus> &old
         const DWORD error = ::GetLastError();
         return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Step::Changed : Step::Failed;
     }
-    const bool replaced = replaceLeavesAGap()
+    const bool replaced = ReplaceLeavesAGap()
         ? ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
         : ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, 0, nullptr, nullptr);
     if (replaced) {

@@ -11,14 +11,17 @@ namespace bindex {
 
 namespace {
 
+#ifndef Q_OS_WIN
 // Windows-1252 from 0x80 to 0x9F. The five bytes it leaves undefined stand for the control
-// characters of the same number, as Windows itself decodes them, so that they survive a save.
+// characters of the same number, as Windows itself decodes them, so that they survive a save. On
+// Windows the system's own 8-bit code page decides instead.
 constexpr std::array<char16_t, 32> Windows1252High { {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
 } };
+#endif
 
 bool IsContinuation(uchar c)
 {
@@ -111,7 +114,7 @@ std::optional<QByteArray> EncodeEightBit(QStringView text)
     // text that decodes back to itself is held.
     QStringEncoder encoder(QStringEncoder::System);
     QByteArray bytes = encoder(text);
-    if (encoder.hasError() || decodeEightBit(bytes) != text)
+    if (encoder.hasError() || DecodeEightBit(bytes) != text)
         return std::nullopt;
     return bytes;
 #else
