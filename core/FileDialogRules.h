@@ -5,8 +5,6 @@
 // Paths are joined with JoinPath, which never looks at the end of the directory, so a directory at
 // a root gives a doubled separator; such paths are stored and shown as they are.
 
-#include "core/MessageStyle.h"
-
 #include <QString>
 
 namespace bindex {

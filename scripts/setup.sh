@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format
+    build-essential cmake ninja-build pkg-config clang-format clang-tidy iwyu
     qt6-base-dev qt6-svg-dev libgl-dev
     libbenchmark-dev
     xvfb xauth x11-utils imagemagick

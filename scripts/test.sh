@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that every source is formatted, builds Bindex with its tests and
-# runs every test, first in a normal build and then once more built with AddressSanitizer (leaks
-# included) and UndefinedBehaviorSanitizer, and last as Windows programs under the compatibility
-# layer, with the Windows packages (scripts/windows.sh). `--quick` skips the sanitizer and the
-# Windows runs. The build flags and the sanitizers' options live in CMakePresets.json (presets
-# test, asan and windows).
+# Installs what is missing, checks that every source is formatted and tidy (scripts/tidy.sh),
+# builds Bindex with its tests and runs every test, first in a normal build and then once more built
+# with AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, and last as Windows programs
+# under the compatibility layer, with the Windows packages (scripts/windows.sh). `--quick` skips the
+# sanitizer and the Windows runs. The build flags and the sanitizers' options live in
+# CMakePresets.json (presets test, asan and windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +19,9 @@ bash scripts/format.sh --check || formatted=0
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$jobs"
 ctest --preset test -j "$jobs"
+# Names, function sizes and unused includes (scripts/tidy.sh); like the format, its verdict waits.
+tidy=1
+bash scripts/tidy.sh build-test || tidy=0
 # The Debian package, built and checked without installing it.
 bash scripts/check-package.sh
 
@@ -32,7 +35,7 @@ if [[ "${1:-}" != --quick ]]; then
     bash scripts/windows.sh
 fi
 
-if [[ $formatted -eq 0 ]]; then
-    echo "bindex: every test passed, but some sources are not formatted (see above)" >&2
+if [[ $formatted -eq 0 || $tidy -eq 0 ]]; then
+    echo "bindex: every test passed, but some sources are not formatted or not tidy (see above)" >&2
     exit 1
 fi

@@ -25,6 +25,8 @@ echo "bindex windows: Qt for Windows in $qt"
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+# The Windows branches meet the same naming and size rules as the rest.
+bash scripts/tidy.sh build-windows windows
 
 xvfb=""
 cleanup() {

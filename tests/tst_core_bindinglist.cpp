@@ -2,6 +2,7 @@
 
 #include "core/bindings/KeyboardMap.h"
 #include "core/bindings/KeyboardRefresh.h"
+#include "core/files/mINIFile.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,6 +1,8 @@
+#include "core/bindings/KeyboardMap.h"
 #include "core/bindings/KeyboardRefresh.h"
 
 #include "core/UserIni.h"
+#include "core/files/mINIFile.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,3 +1,5 @@
+#include "platform/ListCombo.h"
+#include "ui/MainWindowLabels.h"
 #include "ui/frmMain.h"
 
 #include "Screenshot.h"

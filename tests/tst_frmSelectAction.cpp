@@ -1,3 +1,4 @@
+#include "platform/ListCombo.h"
 #include "ui/frmSelectAction.h"
 
 #include "LocatedProfile.h"

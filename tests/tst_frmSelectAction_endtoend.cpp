@@ -1,6 +1,7 @@
 // The typical edit, from a click on the on-screen keyboard to the bytes of user.ini and back to the
 // keyboard.
 
+#include "platform/ListCombo.h"
 #include "ui/frmMain.h"
 #include "ui/frmSelectAction.h"
 

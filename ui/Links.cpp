@@ -1,7 +1,6 @@
 #include "ui/Links.h"
 
 #include "platform/Desktop.h"
-#include "platform/Twips.h"
 #include "ui/WindowLook.h"
 
 namespace bindex {

@@ -1,7 +1,6 @@
 #include "ui/WindowLook.h"
 
 #include "platform/Fonts.h"
-#include "platform/Twips.h"
 #include "ui/Version.h"
 
 #include <QFile>

@@ -1,7 +1,6 @@
 #include "ui/frmBindingList.h"
 
 #include "core/UserIni.h"
-#include "core/files/mINIFile.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
 

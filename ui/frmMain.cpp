@@ -5,7 +5,6 @@
 #include "core/bindings/KeyboardMap.h"
 #include "core/bindings/KeyboardRefresh.h"
 #include "core/files/Restore.h"
-#include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"

@@ -6,7 +6,6 @@
 // mnuFileKeyBinds is what carries the state to the key clicks; nothing else holds it.
 
 #include "core/UserIni.h"
-#include "ui/MainWindowLabels.h"
 
 #include <QLatin1String>
 #include <QMainWindow>
@@ -24,6 +23,7 @@ class QShowEvent;
 namespace bindex {
 class FormEvents;
 struct KeyLabel;
+class StatusLine;
 } // namespace bindex
 
 class frmMain : public QMainWindow

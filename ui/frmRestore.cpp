@@ -1,6 +1,5 @@
 #include "ui/frmRestore.h"
 
-#include "core/FileDialogRules.h"
 #include "core/UserIni.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"

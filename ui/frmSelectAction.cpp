@@ -3,12 +3,11 @@
 #include "core/UserIni.h"
 #include "core/bindings/Catalogue.h"
 #include "core/bindings/KeyboardMap.h"
-#include "core/files/mINIFile.h"
-#include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
 #include "platform/LimitedTextEdit.h"
+#include "platform/ListCombo.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/bindings/BindingLine.h"
-#include "platform/ListCombo.h"
 
 #include <QDialog>
 
@@ -16,6 +15,7 @@ class QPushButton;
 
 namespace bindex {
 class FormEvents;
+class ListCombo;
 class LimitedTextEdit;
 class LocatedUserIni;
 } // namespace bindex

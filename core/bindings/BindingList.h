@@ -5,8 +5,6 @@
 // Decided from one reading of the file; the window only shows the rows and asks which of them a
 // search text keeps.
 
-#include "core/files/mINIFile.h"
-
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -14,6 +12,8 @@
 #include <vector>
 
 namespace bindex {
+
+class IniSnapshot;
 
 struct BindingRow
 {

@@ -1,5 +1,8 @@
 #include "core/bindings/KeyboardRefresh.h"
 
+#include "core/bindings/KeyboardMap.h"
+#include "core/files/mINIFile.h"
+
 #include "core/UserIni.h"
 
 #include <algorithm>

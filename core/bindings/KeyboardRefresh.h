@@ -3,9 +3,6 @@
 // back colour and tooltip of every clickable key, the fixed colours of the legend and the unusable
 // keys, and the names and descriptions that screen readers announce.
 
-#include "core/bindings/KeyboardMap.h"
-#include "core/files/mINIFile.h"
-
 #include <QLatin1String>
 #include <QString>
 
@@ -17,6 +14,9 @@ namespace bindex {
 
 // A label whose back colour never depends on user.ini: the three legend samples and the three
 // unusable keys, in the order they are painted.
+class IniSnapshot;
+struct KeyLabel;
+
 struct FixedColour
 {
     QLatin1String control;
