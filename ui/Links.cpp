@@ -1,6 +1,7 @@
 #include "ui/Links.h"
 
 #include "platform/Desktop.h"
+#include "ui/ClickLabel.h"
 #include "ui/WindowLook.h"
 
 namespace bindex {

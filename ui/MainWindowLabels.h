@@ -3,7 +3,7 @@
 // tooltip is a binding line shown exactly, and the status line, one line that cuts a long path in
 // its middle when painted while its text stays the whole sentence.
 
-#include "ui/WindowLook.h"
+#include "ui/ClickLabel.h"
 
 namespace bindex {
 

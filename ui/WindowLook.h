@@ -1,7 +1,8 @@
 #pragma once
 // The look every window shares, in one place: the form colours, centring a window on its screen,
-// drawing a picture from the program's resources, the labels of the information windows, the one
-// clickable label class, the crosshair pointer, and the program's version as the windows show it.
+// drawing a picture from the program's resources, the labels of the information windows, the
+// crosshair pointer, and the program's version as the windows show it. The one clickable label is
+// in ClickLabel.h.
 //
 // Colours are written as &H00BBGGRR& values, blue, green and red bytes, as the window layouts
 // give them (see BgrColour).
@@ -73,37 +74,5 @@ QLabel *AddPicture(QWidget *parent, const QString &objectName, const QString &re
 
 // The version project() declares, "1.0.0" for example.
 QString ProgramVersion();
-
-// A label that answers clicks, as the window layouts' labels do: Click comes on the release of the
-// left button over the label after a press on it, once per double click. A label nobody listens to
-// leaves the mouse to its window. Caption and tooltip are shown as the plain text they hold:
-// binding lines are typed by players and may contain "<", and a stored path may hold "<" or
-// "&lt;"; shown as rich text, a line such as "Say <b>go</b>" would not read as what is stored.
-class ClickLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    enum class Border { None, Single };
-
-    explicit ClickLabel(QWidget *parent, Border border = Border::None);
-
-signals:
-    void Click();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    bool event(QEvent *event) override;
-    // The rich text a tooltip shows for toolTip(); plain text by default.
-    virtual QString toolTipText() const;
-
-private:
-    bool clickable() const;
-
-    Border m_border;
-    bool m_pressed = false;
-};
 
 } // namespace bindex

@@ -1,6 +1,7 @@
 #include "ui/frmLinks.h"
 
 #include "platform/Twips.h"
+#include "ui/ClickLabel.h"
 #include "ui/Links.h"
 #include "ui/WindowLook.h"
 

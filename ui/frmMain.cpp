@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
 #include "platform/Twips.h"
+#include "ui/ClickLabel.h"
 #include "ui/Links.h"
 #include "ui/MainWindowLabels.h"
 #include "ui/WindowLook.h"
@@ -89,6 +90,13 @@ bindex::ClickLabel *NewLabel(
     return label;
 }
 
+// Puts a control of the client area where the layout has it, under its name.
+void Place(QWidget *control, const char *name, QRect place)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(place);
+}
+
 QString Name(QLatin1String name)
 {
     return QString(name);
@@ -114,76 +122,9 @@ frmMain::frmMain(QWidget *parent)
     bindex::SetBackColour(client, bindex::FormBackColour);
     setCentralWidget(client);
 
-    auto place = [client](QWidget *control, const char *name, QRect rect) {
-        control->setParent(client);
-        control->setObjectName(QLatin1String(name));
-        control->setGeometry(rect);
-    };
-
-    lblMain = NewLabel(client);
-    place(lblMain, "lblMain", bindex::TwipsRect(120, 120, 9375, 855));
-    lblMain->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblMain->setText(WelcomeText);
-    bindex::SetForeColour(lblMain, bindex::FormTextColour);
-
-    auto *aa = NewLabel(client);
-    imgAA = aa;
-    place(imgAA, "imgAA", bindex::TwipsRect(9600, 120, 1350, 1230));
-    imgAA->setToolTip(bindex::SiteAddress(bindex::Site::AmericasArmy));
-    imgAA->setCursor(bindex::CrosshairCursor());
-    imgAA->setAccessibleName(QStringLiteral("America's Army web site"));
-    bindex::ShowPicture(imgAA, QStringLiteral(":/emblem.svg"));
-    connect(aa, &bindex::ClickLabel::Click, this, &frmMain::imgAA_Click);
-
-    auto *aaLink = NewLabel(client);
-    lblAA = aaLink;
-    place(lblAA, "lblAA", bindex::TwipsRect(9600, 1320, 1335, 255));
-    lblAA->setText(bindex::SiteAddress(bindex::Site::AmericasArmy));
-    connect(aaLink, &bindex::ClickLabel::Click, this, &frmMain::lblAA_Click);
-    lblAA->setVisible(false);
-
+    buildWelcome(client);
     buildKeyboard(client);
-
-    lblError = new bindex::StatusLine(client);
-    place(lblError, "lblError", bindex::TwipsRect(120, 4080, 10815, 255));
-    lblError->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblError->setText(NotLocatedText);
-
-    Shape1 = new QFrame(client);
-    place(Shape1, "Shape1", bindex::TwipsRect(120, 4440, 10815, 735));
-    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Shape1->setLineWidth(1);
-    bindex::SetForeColour(Shape1, bindex::FormTextColour);
-
-    auto legendSample = [&](const char *name, int left) {
-        QLabel *sample = NewLabel(client, bindex::ClickLabel::Border::Single);
-        place(sample, name, bindex::TwipsRect(left, 4560, 615, 495));
-        return sample;
-    };
-    auto legendText = [&](const char *name, int left, const QString &text) {
-        QLabel *label = NewLabel(client);
-        place(label, name, bindex::TwipsRect(left, 4560, 2535, 495));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setText(text);
-        bindex::SetForeColour(label, bindex::FormTextColour);
-        return label;
-    };
-    lblNoAction = legendSample("lblNoAction", 240);
-    lblNoAction->setAccessibleName(QStringLiteral("No action colour"));
-    bindex::SetBackColour(lblNoAction, bindex::NoActionColour);
-    lblColorNothing = legendText(
-        "lblColorNothing", 960, QStringLiteral("This key colour means that there are no actions set to it."));
-    lblAction = legendSample("lblAction", 3960);
-    lblAction->setAccessibleName(QStringLiteral("Action colour"));
-    bindex::SetBackColour(lblAction, bindex::ActionColour);
-    lblColorAction = legendText("lblColorAction", 4680,
-        QStringLiteral("This key colour indicates that the key has an existing action."));
-    lblUnusableKey = legendSample("lblUnusableKey", 7560);
-    lblUnusableKey->setAccessibleName(QStringLiteral("Unusable key colour"));
-    bindex::SetBackColour(lblUnusableKey, bindex::UnusableColour);
-    lblColorUnused = legendText("lblColorUnused", 8280,
-        QStringLiteral("This key colour indicates that the key is unusable for any actions."));
-
+    buildLegend(client);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -194,6 +135,80 @@ frmMain::frmMain(QWidget *parent)
     // A key goes to whichever widget has the focus, the menu bar included; only the application
     // sees every one before it arrives.
     qApp->installEventFilter(this);
+}
+
+void frmMain::buildWelcome(QWidget *client)
+{
+    lblMain = NewLabel(client);
+    Place(lblMain, "lblMain", bindex::TwipsRect(120, 120, 9375, 855));
+    lblMain->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMain->setText(WelcomeText);
+    bindex::SetForeColour(lblMain, bindex::FormTextColour);
+
+    imgAA = NewLabel(client);
+    Place(imgAA, "imgAA", bindex::TwipsRect(9600, 120, 1350, 1230));
+    imgAA->setToolTip(bindex::SiteAddress(bindex::Site::AmericasArmy));
+    imgAA->setCursor(bindex::CrosshairCursor());
+    imgAA->setAccessibleName(QStringLiteral("America's Army web site"));
+    bindex::ShowPicture(imgAA, QStringLiteral(":/emblem.svg"));
+    connect(imgAA, &bindex::ClickLabel::Click, this, &frmMain::imgAA_Click);
+
+    lblAA = NewLabel(client);
+    Place(lblAA, "lblAA", bindex::TwipsRect(9600, 1320, 1335, 255));
+    lblAA->setText(bindex::SiteAddress(bindex::Site::AmericasArmy));
+    connect(lblAA, &bindex::ClickLabel::Click, this, &frmMain::lblAA_Click);
+    lblAA->setVisible(false);
+}
+
+void frmMain::buildLegend(QWidget *client)
+{
+    lblError = new bindex::StatusLine(client);
+    Place(lblError, "lblError", bindex::TwipsRect(120, 4080, 10815, 255));
+    lblError->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblError->setText(NotLocatedText);
+
+    Shape1 = new QFrame(client);
+    Place(Shape1, "Shape1", bindex::TwipsRect(120, 4440, 10815, 735));
+    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setLineWidth(1);
+    bindex::SetForeColour(Shape1, bindex::FormTextColour);
+
+    // The three key state colours, each a framed sample and the words beside it.
+    const struct
+    {
+        QLabel *frmMain::*sample;
+        const char *sampleName;
+        int sampleLeft;
+        const char *spoken;
+        std::uint32_t colour;
+        QLabel *frmMain::*text;
+        const char *textName;
+        int textLeft;
+        const char *words;
+    } rows[] = {
+        { &frmMain::lblNoAction, "lblNoAction", 240, "No action colour", bindex::NoActionColour,
+            &frmMain::lblColorNothing, "lblColorNothing", 960,
+            "This key colour means that there are no actions set to it." },
+        { &frmMain::lblAction, "lblAction", 3960, "Action colour", bindex::ActionColour,
+            &frmMain::lblColorAction, "lblColorAction", 4680,
+            "This key colour indicates that the key has an existing action." },
+        { &frmMain::lblUnusableKey, "lblUnusableKey", 7560, "Unusable key colour", bindex::UnusableColour,
+            &frmMain::lblColorUnused, "lblColorUnused", 8280,
+            "This key colour indicates that the key is unusable for any actions." },
+    };
+    for (const auto &row : rows) {
+        QLabel *sample = NewLabel(client, bindex::ClickLabel::Border::Single);
+        Place(sample, row.sampleName, bindex::TwipsRect(row.sampleLeft, 4560, 615, 495));
+        sample->setAccessibleName(QLatin1String(row.spoken));
+        bindex::SetBackColour(sample, row.colour);
+        this->*row.sample = sample;
+        QLabel *text = NewLabel(client);
+        Place(text, row.textName, bindex::TwipsRect(row.textLeft, 4560, 2535, 495));
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        text->setText(QLatin1String(row.words));
+        bindex::SetForeColour(text, bindex::FormTextColour);
+        this->*row.text = text;
+    }
 }
 
 void frmMain::buildKeyboard(QWidget *client)
@@ -241,48 +256,82 @@ void frmMain::buildKeyboard(QWidget *client)
     }
 }
 
+namespace {
+
+// When a command of the menus may be chosen.
+enum class Enabled {
+    Always,
+    // While user.ini is located.
+    Located,
+    // While there is a place where user.ini belongs, even without a user.ini there.
+    RestoreAvailable,
+};
+
+// The menus' commands in their order; a row without a caption is a separator. A new command is a
+// new row: its member, name, caption, handler and when it may be chosen.
+struct MenuCommand
+{
+    QMenu *frmMain::*menu;
+    QAction *frmMain::*action;
+    const char *name;
+    const char *caption;
+    void (frmMain::*handler)();
+    Enabled enabled;
+};
+
+const MenuCommand MenuCommands[] = {
+    { &frmMain::mnuFile, &frmMain::mnuFilePath, "mnuFilePath", "&Path", &frmMain::mnuFilePath_Click,
+        Enabled::Always },
+    { &frmMain::mnuFile, &frmMain::mnuFileBackup, "mnuFileBackup", "&Backup", &frmMain::mnuFileBackup_Click,
+        Enabled::Located },
+    { &frmMain::mnuFile, &frmMain::mnuFileRestore, "mnuFileRestore", "Res&tore",
+        &frmMain::mnuFileRestore_Click, Enabled::RestoreAvailable },
+    { &frmMain::mnuFile, &frmMain::mnuFileKeyBinds, "mnuFileKeyBinds", "&Key Binds",
+        &frmMain::mnuFileKeyBinds_Click, Enabled::Located },
+    { &frmMain::mnuFile, &frmMain::mnuFileBindingList, "mnuFileBindingList", "Binding &List",
+        &frmMain::mnuFileBindingList_Click, Enabled::Located },
+    { &frmMain::mnuFile, &frmMain::mnuFileRefresh, "mnuFileRefresh", "&Refresh",
+        &frmMain::mnuFileRefresh_Click, Enabled::Located },
+    { &frmMain::mnuFile, &frmMain::mnuFileSep, "mnuFileSep", nullptr, nullptr, Enabled::Always },
+    { &frmMain::mnuFile, &frmMain::mnuFileExit, "mnuFileExit", "E&xit", &frmMain::mnuFileExit_Click,
+        Enabled::Always },
+    { &frmMain::mnuHelp, &frmMain::mnuAboutLinks, "mnuAboutLinks", "&Links", &frmMain::mnuAboutLinks_Click,
+        Enabled::Always },
+    { &frmMain::mnuHelp, &frmMain::mnuAboutSep, "mnuAboutSep", nullptr, nullptr, Enabled::Always },
+    { &frmMain::mnuHelp, &frmMain::mnuAbout, "mnuAbout", "&About", &frmMain::mnuAbout_Click,
+        Enabled::Always },
+};
+
+} // namespace
+
 void frmMain::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, const char *name, const QString &caption, void (frmMain::*handler)()) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    auto separator = [](QMenu *menu, const char *name) {
-        QAction *action = menu->addSeparator();
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-
     mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFilePath = item(mnuFile, "mnuFilePath", QStringLiteral("&Path"), &frmMain::mnuFilePath_Click);
-    mnuFileBackup = item(mnuFile, "mnuFileBackup", QStringLiteral("&Backup"), &frmMain::mnuFileBackup_Click);
-    mnuFileRestore
-        = item(mnuFile, "mnuFileRestore", QStringLiteral("Res&tore"), &frmMain::mnuFileRestore_Click);
-    mnuFileKeyBinds
-        = item(mnuFile, "mnuFileKeyBinds", QStringLiteral("&Key Binds"), &frmMain::mnuFileKeyBinds_Click);
-    mnuFileBindingList = item(
-        mnuFile, "mnuFileBindingList", QStringLiteral("Binding &List"), &frmMain::mnuFileBindingList_Click);
-    mnuFileRefresh
-        = item(mnuFile, "mnuFileRefresh", QStringLiteral("&Refresh"), &frmMain::mnuFileRefresh_Click);
-    mnuFileSep = separator(mnuFile, "mnuFileSep");
-    mnuFileExit = item(mnuFile, "mnuFileExit", QStringLiteral("E&xit"), &frmMain::mnuFileExit_Click);
-
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuAboutLinks = item(mnuHelp, "mnuAboutLinks", QStringLiteral("&Links"), &frmMain::mnuAboutLinks_Click);
-    mnuAboutSep = separator(mnuHelp, "mnuAboutSep");
-    mnuAbout = item(mnuHelp, "mnuAbout", QStringLiteral("&About"), &frmMain::mnuAbout_Click);
-
+    for (const MenuCommand &command : MenuCommands) {
+        QMenu *menu = this->*command.menu;
+        QAction *action
+            = command.caption ? menu->addAction(QLatin1String(command.caption)) : menu->addSeparator();
+        action->setObjectName(QLatin1String(command.name));
+        if (command.handler)
+            connect(action, &QAction::triggered, this, command.handler);
+        this->*command.action = action;
+    }
     // Until the first activation the window is in the state it was designed in: not located.
-    mnuFileBackup->setEnabled(false);
-    mnuFileRestore->setEnabled(false);
-    mnuFileKeyBinds->setEnabled(false);
-    mnuFileBindingList->setEnabled(false);
-    mnuFileRefresh->setEnabled(false);
+    enableCommands(false, false);
+}
+
+void frmMain::enableCommands(bool located, bool restoreAvailable)
+{
+    for (const MenuCommand &command : MenuCommands) {
+        const bool enabled = command.enabled == Enabled::Always
+            || (command.enabled == Enabled::Located && located)
+            || (command.enabled == Enabled::RestoreAvailable && restoreAvailable);
+        (this->*command.action)->setEnabled(enabled);
+    }
 }
 
 void frmMain::showEvent(QShowEvent *event)
@@ -307,23 +356,13 @@ QLabel *frmMain::keyLabel(QLatin1String control) const
 
 void frmMain::Form_Activate()
 {
-    if (m_userIni.check()) {
+    const bool located = m_userIni.check();
+    if (located)
         lblError->setStatus(LocatedText + m_userIni.path(), LocatedText);
-        mnuFilePath->setEnabled(true);
-        mnuFileBackup->setEnabled(true);
-        mnuFileKeyBinds->setEnabled(true);
-        mnuFileBindingList->setEnabled(true);
-        mnuFileRefresh->setEnabled(true);
-    } else {
+    else
         lblError->setStatus(NotLocatedText, QString());
-        mnuFilePath->setEnabled(true);
-        mnuFileBackup->setEnabled(false);
-        mnuFileKeyBinds->setEnabled(false);
-        mnuFileBindingList->setEnabled(false);
-        mnuFileRefresh->setEnabled(false);
-    }
     // A missing user.ini is what a restore is for: it needs only the place where user.ini belongs.
-    mnuFileRestore->setEnabled(bindex::RestoreAvailable(m_userIni.path()));
+    enableCommands(located, bindex::RestoreAvailable(m_userIni.path()));
 }
 
 void frmMain::RefreshKeyboard()

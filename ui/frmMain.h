@@ -21,6 +21,7 @@ class QMenu;
 class QShowEvent;
 
 namespace bindex {
+class ClickLabel;
 class FormEvents;
 struct KeyLabel;
 class StatusLine;
@@ -62,8 +63,8 @@ public:
     void mnuAbout_Click();
 
     QLabel *lblMain;
-    QLabel *imgAA;
-    QLabel *lblAA;
+    bindex::ClickLabel *imgAA;
+    bindex::ClickLabel *lblAA;
     QLabel *imgWindows[3];
     bindex::StatusLine *lblError;
     QFrame *Shape1;
@@ -94,8 +95,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The constructor's parts: the welcome text and the game's emblem, the keyboard, the status line
+    // and the legend, the menus.
+    void buildWelcome(QWidget *client);
     void buildKeyboard(QWidget *client);
+    void buildLegend(QWidget *client);
     void buildMenus();
+    // Enables each menu command by its rule (MenuCommands in frmMain.cpp).
+    void enableCommands(bool located, bool restoreAvailable);
     void keyLabel_Click(const bindex::KeyLabel &key);
     // A key pressed while this window is active opens the editor on that key; true when the key
     // was taken.

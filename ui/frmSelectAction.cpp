@@ -23,6 +23,14 @@ using namespace bindex;
 
 namespace {
 
+QStringList Labels(std::span<const QLatin1String> entries)
+{
+    QStringList labels;
+    for (const QLatin1String &entry : entries)
+        labels.append(entry);
+    return labels;
+}
+
 QStringList Labels(std::span<const NumberedEntry> table)
 {
     QStringList labels;
@@ -57,7 +65,6 @@ frmSelectAction::frmSelectAction(LocatedUserIni &userIni, QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
             | Qt::WindowCloseButtonHint)
-    , cboKey(new ListCombo(this))
     , m_userIni(userIni)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,44 +73,81 @@ frmSelectAction::frmSelectAction(LocatedUserIni &userIni, QWidget *parent)
     setWindowTitle(QStringLiteral("Key Binds"));
     setFont(WindowFont(QStringLiteral("Arial"), 8.25));
     setFixedSize(TwipsSize(4455, 4425));
-
     SetBackColour(this, FormBackColour);
     SetForeColour(this, FormTextColour);
 
-    auto combo = [](ListCombo *box, const char *name, QRect place) {
-        box->setObjectName(QLatin1String(name));
-        box->setGeometry(place);
-        return box;
+    buildLists();
+    buildTextFields();
+    buildButtons();
+
+    QWidget *tabOrder[] = { cboKey, cboActions, cboActions2, cboHand, cboSquad, cboVoice, cboVoice2, cboText,
+        txtText, cmdOK, cmdClear, cmdCancel, chkRadio };
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    cboKey->setFocus();
+    CentreOnScreen(this);
+
+    connect(cboKey, &ListCombo::Click, this, &frmSelectAction::cboKey_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSelectAction::cmdOK_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmSelectAction::cmdClear_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAction::cmdCancel_Click);
+    m_events = new FormEvents(this, { [this] { Form_Activate(); }, {}, {} });
+}
+
+void frmSelectAction::buildLists()
+{
+    // The eight list fields, top to bottom, each with its caption (lblAction_<index>, which names
+    // the field for screen readers, as Qt names a combo box by its chosen entry on Linux) and the
+    // name a screen reader gives it. The key list starts with its empty entry of its own; every
+    // other list gets one.
+    struct ListField
+    {
+        ListCombo *frmSelectAction::*field;
+        const char *name;
+        int top;
+        int width;
+        const char *spoken;
+        QStringList entries;
+        int caption;
+        const char *captionText;
     };
-    const int left = 1080, width = 3255, height = 315;
-    combo(cboKey, "cboKey", TwipsRect(left, 120, width, height));
-    cboActions = combo(new ListCombo(this), "cboActions", TwipsRect(left, 600, width, height));
-    cboActions2 = combo(new ListCombo(this), "cboActions2", TwipsRect(left, 960, width, height));
-    cboHand = combo(new ListCombo(this), "cboHand", TwipsRect(left, 1320, width, height));
-    cboSquad = combo(new ListCombo(this), "cboSquad", TwipsRect(left, 1680, width, height));
-    cboVoice = combo(new ListCombo(this), "cboVoice", TwipsRect(left, 2040, 2415, height));
-    cboVoice2 = combo(new ListCombo(this), "cboVoice2", TwipsRect(left, 2400, width, height));
-    cboText = combo(new ListCombo(this), "cboText", TwipsRect(left, 2760, width, height));
-    // A list field would otherwise be announced by its chosen entry alone, or as a bare "combo box".
-    cboKey->setAccessibleName(QStringLiteral("Key"));
-    cboActions->setAccessibleName(QStringLiteral("Action #1"));
-    cboActions2->setAccessibleName(QStringLiteral("Action #2"));
-    cboHand->setAccessibleName(QStringLiteral("Hand signal"));
-    cboSquad->setAccessibleName(QStringLiteral("Squad command"));
-    cboVoice->setAccessibleName(QStringLiteral("Voice channel"));
-    cboVoice2->setAccessibleName(QStringLiteral("Voice command"));
-    cboText->setAccessibleName(QStringLiteral("Text channel"));
+    const ListField fields[] = {
+        { &frmSelectAction::cboKey, "cboKey", 120, 3255, "Key", Labels(KeyNameList()), 6, "Key:" },
+        { &frmSelectAction::cboActions, "cboActions", 600, 3255, "Action #1", Labels(ActionCatalogue()), 0,
+            "Action #1:" },
+        { &frmSelectAction::cboActions2, "cboActions2", 960, 3255, "Action #2", Labels(ActionCatalogue()), 1,
+            "Action #2:" },
+        { &frmSelectAction::cboHand, "cboHand", 1320, 3255, "Hand signal", Labels(HandSignals()), 2,
+            "Hand:" },
+        { &frmSelectAction::cboSquad, "cboSquad", 1680, 3255, "Squad command", Labels(SquadCommands()), 5,
+            "Squad:" },
+        { &frmSelectAction::cboVoice, "cboVoice", 2040, 2415, "Voice channel", Labels(VoiceChannels()), 4,
+            "Voice:" },
+        { &frmSelectAction::cboVoice2, "cboVoice2", 2400, 3255, "Voice command", Labels(VoiceCommands()), -1,
+            nullptr },
+        { &frmSelectAction::cboText, "cboText", 2760, 3255, "Text channel", Labels(TextChannels()), 3,
+            "Text:" },
+    };
+    for (const ListField &f : fields) {
+        auto *box = new ListCombo(this);
+        box->setObjectName(QLatin1String(f.name));
+        box->setGeometry(TwipsRect(1080, f.top, f.width, 315));
+        box->setAccessibleName(QString::fromLatin1(f.spoken));
+        box->setEntries(f.entries, f.field != &frmSelectAction::cboKey);
+        this->*f.field = box;
+        if (f.caption < 0)
+            continue;
+        auto *label = new QLabel(QLatin1String(f.captionText), this);
+        label->setObjectName(QStringLiteral("lblAction_%1").arg(f.caption));
+        label->setGeometry(TwipsRect(120, f.top, 900, 315));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setBuddy(box);
+        lblAction[std::size_t(f.caption)] = label;
+    }
+}
 
-    // KeyNameList() already starts with the empty entry.
-    cboKey->setEntries(KeyNameList());
-    cboActions->setEntries(ActionCatalogue(), true);
-    cboActions2->setEntries(ActionCatalogue(), true);
-    cboHand->setEntries(Labels(HandSignals()), true);
-    cboSquad->setEntries(Labels(SquadCommands()), true);
-    cboVoice->setEntries(Labels(VoiceChannels()), true);
-    cboVoice2->setEntries(Labels(VoiceCommands()), true);
-    cboText->setEntries(TextChannels(), true);
-
+void frmSelectAction::buildTextFields()
+{
     chkRadio = new QCheckBox(QStringLiteral("Radio"), this);
     chkRadio->setObjectName(QStringLiteral("chkRadio"));
     // Its caption alone would read like the voice channel of the same name.
@@ -119,66 +163,36 @@ frmSelectAction::frmSelectAction(LocatedUserIni &userIni, QWidget *parent)
     txtText = new LimitedTextEdit(MaxBindingLineLength, this);
     txtText->setObjectName(QStringLiteral("txtText"));
     txtText->setAccessibleName(QStringLiteral("Custom text"));
-    txtText->setGeometry(TwipsRect(left, 3120, width, 645));
+    txtText->setGeometry(TwipsRect(1080, 3120, 3255, 645));
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab walks on to the buttons, as in every other field; the text is a chat line, not a document.
     txtText->setTabChangesFocus(true);
+}
 
-    auto button = [this](const QString &caption, const char *name, int buttonLeft) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsRect(buttonLeft, 3960, 855, 375));
-        return b;
-    };
-    cmdOK = button(QStringLiteral("&OK"), "cmdOK", 1560);
-    cmdClear = button(QStringLiteral("C&lear"), "cmdClear", 2520);
-    cmdCancel = button(QStringLiteral("&Cancel"), "cmdCancel", 3480);
-    // No default button: Enter in a list must not save the binding. An auto-default button would
-    // become the default once it had the focus and stay so, so Enter presses only the focused
-    // button (keyPressEvent). Escape still cancels (QDialog::reject closes).
-    for (QPushButton *b : { cmdOK, cmdClear, cmdCancel })
-        b->setAutoDefault(false);
-
-    struct Caption
+void frmSelectAction::buildButtons()
+{
+    const struct
     {
-        int index;
-        const char *text;
-        int top;
+        QPushButton *frmSelectAction::*field;
+        const char *caption;
+        const char *name;
+        int left;
+    } buttons[] = {
+        { &frmSelectAction::cmdOK, "&OK", "cmdOK", 1560 },
+        { &frmSelectAction::cmdClear, "C&lear", "cmdClear", 2520 },
+        { &frmSelectAction::cmdCancel, "&Cancel", "cmdCancel", 3480 },
     };
-    static constexpr Caption captions[]
-        = { { 6, "Key:", 120 }, { 0, "Action #1:", 600 }, { 1, "Action #2:", 960 }, { 2, "Hand:", 1320 },
-              { 5, "Squad:", 1680 }, { 4, "Voice:", 2040 }, { 3, "Text:", 2760 } };
-    for (const Caption &c : captions) {
-        auto *label = new QLabel(QLatin1String(c.text), this);
-        label->setObjectName(QStringLiteral("lblAction_%1").arg(c.index));
-        label->setGeometry(TwipsRect(120, c.top, 900, 315));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        lblAction[std::size_t(c.index)] = label;
+    for (const auto &b : buttons) {
+        auto *button = new QPushButton(QLatin1String(b.caption), this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setGeometry(TwipsRect(b.left, 3960, 855, 375));
+        // No default button: Enter in a list must not save the binding. An auto-default button
+        // would become the default once it had the focus and stay so, so Enter presses only the
+        // focused button (keyPressEvent). Escape still cancels (QDialog::reject closes).
+        button->setAutoDefault(false);
+        this->*b.field = button;
     }
-    // Each caption names the field beside it. Screen readers on Linux take a combo box's name from
-    // its label, as Qt names the box itself by its chosen entry there.
-    lblAction[6]->setBuddy(cboKey);
-    lblAction[0]->setBuddy(cboActions);
-    lblAction[1]->setBuddy(cboActions2);
-    lblAction[2]->setBuddy(cboHand);
-    lblAction[5]->setBuddy(cboSquad);
-    lblAction[4]->setBuddy(cboVoice);
-    lblAction[3]->setBuddy(cboText);
-
-    QWidget *tabOrder[] = { cboKey, cboActions, cboActions2, cboHand, cboSquad, cboVoice, cboVoice2, cboText,
-        txtText, cmdOK, cmdClear, cmdCancel, chkRadio };
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    cboKey->setFocus();
-
-    CentreOnScreen(this);
-
-    connect(cboKey, &ListCombo::Click, this, &frmSelectAction::cboKey_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmSelectAction::cmdOK_Click);
-    connect(cmdClear, &QPushButton::clicked, this, &frmSelectAction::cmdClear_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSelectAction::cmdCancel_Click);
-    m_events = new FormEvents(this, { [this] { Form_Activate(); }, {}, {} });
 }
 
 frmSelectAction::frmSelectAction(LocatedUserIni &userIni, const QString &keyName, QWidget *parent)

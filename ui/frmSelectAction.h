@@ -68,6 +68,12 @@ private:
     void cmdClear_Click();
     void cmdCancel_Click();
 
+    // The constructor's parts: the lists with their captions, the check box and the text box, the
+    // buttons.
+    void buildLists();
+    void buildTextFields();
+    void buildButtons();
+
     void LoadKeyBinds();
     bindex::EditorFields Fields() const;
 

@@ -1,0 +1,42 @@
+#pragma once
+// The one clickable label of the windows: the on-screen keys, the legend, the status line and
+// the links are labels that answer a click, as the window layouts' labels do.
+
+#include <QLabel>
+#include <QString>
+
+namespace bindex {
+
+// A label that answers clicks, as the window layouts' labels do: Click comes on the release of the
+// left button over the label after a press on it, once per double click. A label nobody listens to
+// leaves the mouse to its window. Caption and tooltip are shown as the plain text they hold:
+// binding lines are typed by players and may contain "<", and a stored path may hold "<" or
+// "&lt;"; shown as rich text, a line such as "Say <b>go</b>" would not read as what is stored.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    enum class Border { None, Single };
+
+    explicit ClickLabel(QWidget *parent, Border border = Border::None);
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+    // The rich text a tooltip shows for toolTip(); plain text by default.
+    virtual QString toolTipText() const;
+
+private:
+    bool clickable() const;
+
+    Border m_border;
+    bool m_pressed = false;
+};
+
+} // namespace bindex
