@@ -1,6 +1,7 @@
 #include "platform/DirectoryList.h"
 
 #include "platform/Desktop.h"
+#include "platform/KeyPress.h"
 
 #include <QApplication>
 #include <QDir>
@@ -141,9 +142,7 @@ QString DirectoryList::entryPath(const QListWidgetItem *item)
 
 void DirectoryList::keyPressEvent(QKeyEvent *event)
 {
-    // The Enter key of the numeric keypad comes with the keypad modifier.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (IsPlainEnterKey(event)) {
         openEntry(currentItem());
         event->accept();
         return;

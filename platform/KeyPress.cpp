@@ -92,4 +92,14 @@ void ConnectKeyPress(QLineEdit *box, std::function<void(int &code)> handler)
     new KeyPressFilter(box, std::move(handler));
 }
 
+bool IsEnterKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool IsPlainEnterKey(const QKeyEvent *event)
+{
+    return IsEnterKey(event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 } // namespace bindex

@@ -20,6 +20,12 @@ namespace bindex {
 // The character code a key event types, or -1 when it types none.
 int KeyPressCode(const QKeyEvent *event);
 
+// The Enter key: the main one (Return) or the numeric keypad's, whatever modifiers are held.
+bool IsEnterKey(const QKeyEvent *event);
+
+// The Enter key alone: no modifier held but the keypad's, which its own Enter key comes with.
+bool IsPlainEnterKey(const QKeyEvent *event);
+
 // Calls `handler` for every key typed into `box`. Owned by the box.
 void ConnectKeyPress(QLineEdit *box, std::function<void(int &code)> handler);
 

@@ -146,19 +146,17 @@ void FileDialogForm::cmdCancel_Click()
 
 void FileDialogForm::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (IsEnterKey(event)) {
         if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled())
             button->click();
         event->accept();
         return;
-    case Qt::Key_Escape:
+    }
+    if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace bindex

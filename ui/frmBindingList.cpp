@@ -1,6 +1,7 @@
 #include "ui/frmBindingList.h"
 
 #include "core/UserIni.h"
+#include "platform/KeyPress.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
 
@@ -190,8 +191,7 @@ bool frmBindingList::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && !(key->modifiers() & ~Qt::KeypadModifier);
+    const bool enter = IsPlainEnterKey(key);
     if (watched == txtFind) {
         if (enter) {
             openRow(FirstShownRow());

@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
+#include "platform/KeyPress.h"
 #include "platform/Twips.h"
 
 #include <QDateTime>
@@ -105,9 +106,7 @@ bool frmRestore::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lstBackups && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // The Enter key of the numeric keypad comes with the keypad modifier.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (IsPlainEnterKey(key)) {
             if (cmdOK->isEnabled())
                 cmdOK_Click();
             return true;

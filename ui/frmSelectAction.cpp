@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
+#include "platform/KeyPress.h"
 #include "platform/LimitedTextEdit.h"
 #include "platform/ListCombo.h"
 #include "platform/Twips.h"
@@ -203,7 +204,7 @@ frmSelectAction::frmSelectAction(LocatedUserIni &userIni, const QString &keyName
 
 void frmSelectAction::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (IsEnterKey(event)) {
         if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && focused->isEnabled())
             focused->click();
         event->accept();
