@@ -3,6 +3,8 @@
 // read are segments of the line, in its order; and a
 // line composed from fields the editor accepts reads back as those fields.
 
+#include "CatalogueOracle.h"
+
 #include "core/bindings/BindingLine.h"
 #include "core/bindings/Catalogue.h"
 
@@ -20,43 +22,6 @@ namespace {
 {
     std::fprintf(stderr, "%s\nline: %s\n", what, line.toUtf8().constData());
     std::abort();
-}
-
-bool InList(std::span<const QLatin1String> list, const QString &text)
-{
-    for (QLatin1String entry : list) {
-        if (entry == text)
-            return true;
-    }
-    return false;
-}
-
-bool InTable(std::span<const NumberedEntry> table, const QString &text)
-{
-    for (const NumberedEntry &entry : table) {
-        if (entry.label == text)
-            return true;
-    }
-    return false;
-}
-
-bool IsVoiceChannel(const QString &text)
-{
-    for (const VoiceChannel &channel : VoiceChannels()) {
-        if (channel.label == text)
-            return true;
-    }
-    return false;
-}
-
-bool IsChannelCommand(const QString &text)
-{
-    for (QLatin1String command : { HandChannelCommand, SquadChannelCommand, RadioChannelCommand,
-             ShoutChannelCommand, WhisperChannelCommand }) {
-        if (command == text)
-            return true;
-    }
-    return false;
 }
 
 void CheckRead(const QString &line, bool radioBefore)

@@ -25,7 +25,7 @@ struct SampleWidth
     int bold;
 };
 
-struct DesignedMetrics
+struct IntendedMetrics
 {
     const char *family;
     SampleWidth samples[9];
@@ -39,7 +39,7 @@ constexpr SampleWidth ArialSamples[9] = {
     {"Radio", 5351, 5689},
     {"Welcome to the Bindex program. Click on the key of your choice to change its binds.", 76346, 82466},
 };
-constexpr DesignedMetrics Designed[] = {
+constexpr IntendedMetrics Intended[] = {
     {"Arial", {ArialSamples[0], ArialSamples[1], ArialSamples[2], ArialSamples[3], ArialSamples[4],
                ArialSamples[5], ArialSamples[6], ArialSamples[7], ArialSamples[8]}, 1.117},
     {"MS Sans Serif", {ArialSamples[0], ArialSamples[1], ArialSamples[2], ArialSamples[3], ArialSamples[4],
@@ -70,27 +70,27 @@ qreal EmPixels(qreal pointSize)
     return pointSize * (screen ? screen->logicalDotsPerInchY() : 96) / 72;
 }
 
-// Whether `font`, drawn at its size, takes no more room than the designed font at `pointSize`:
+// Whether `font`, drawn at its size, takes no more room than the intended font at `pointSize`:
 // each sample no wider (hinting widens small letters, so they are measured as drawn), a line no
 // taller.
-bool Fits(const QFont &font, const DesignedMetrics &designed, bool bold, qreal pointSize)
+bool Fits(const QFont &font, const IntendedMetrics &intended, bool bold, qreal pointSize)
 {
     const QFontMetricsF metrics(font);
     const qreal em = EmPixels(pointSize);
-    for (const SampleWidth &sample : designed.samples) {
+    for (const SampleWidth &sample : intended.samples) {
         if (metrics.horizontalAdvance(QLatin1String(sample.text))
             > (bold ? sample.bold : sample.regular) * em / 2048)
             return false;
     }
-    return metrics.height() <= designed.lineHeight * em;
+    return metrics.height() <= intended.lineHeight * em;
 }
 
-// A font that needs no more than this much room beyond the designed font's is taken as it is.
+// A font that needs no more than this much room beyond the intended font's is taken as it is.
 constexpr qreal Tolerance = 0.03;
 
 // How much smaller than asked a font must be drawn so that its captions take no more room than
 // the layout has for them: measured at the size it is drawn at, where hinting may widen letters.
-// 1 for a font of the designed metrics or a smaller one. Said once on standard error, naming the
+// 1 for a font of the intended metrics or a smaller one. Said once on standard error, naming the
 // font the system chose.
 qreal FittingScale(const QFont &font, const QString &family, bool bold)
 {
@@ -100,23 +100,23 @@ qreal FittingScale(const QFont &font, const QString &family, bool bold)
     if (const auto found = scales.constFind(key); found != scales.constEnd())
         return *found;
     qreal scale = 1;
-    for (const DesignedMetrics &designed : Designed) {
-        if (family.compare(QLatin1String(designed.family), Qt::CaseInsensitive) != 0)
+    for (const IntendedMetrics &intended : Intended) {
+        if (family.compare(QLatin1String(intended.family), Qt::CaseInsensitive) != 0)
             continue;
         const qreal asked = font.pointSizeF();
         QFont smaller = font;
         // Arial itself, or a font made to its metrics, is what the layout was made for, however
         // the system's hinting rounds it; another font that fits as it is needs nothing either.
-        if (SameMetrics(QFontInfo(font).family()) || Fits(font, designed, bold, asked * (1 + Tolerance)))
+        if (SameMetrics(QFontInfo(font).family()) || Fits(font, intended, bold, asked * (1 + Tolerance)))
             break;
-        while (!Fits(smaller, designed, bold, asked) && smaller.pointSizeF() > asked / 2)
+        while (!Fits(smaller, intended, bold, asked) && smaller.pointSizeF() > asked / 2)
             smaller.setPointSizeF(smaller.pointSizeF() - 0.125);
         if (smaller.pointSizeF() < asked) {
             scale = smaller.pointSizeF() / asked;
             // Arial and the dialog font share their widths, and their stand-in: one line for both.
             static QSet<qreal> said;
-            if (!said.contains(designed.lineHeight)) {
-                said.insert(designed.lineHeight);
+            if (!said.contains(intended.lineHeight)) {
+                said.insert(intended.lineHeight);
                 std::fprintf(stderr,
                     "bindex: no font with the widths of %s is installed; drawing it in %s at %d%% of its "
                     "size "

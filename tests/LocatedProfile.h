@@ -1,8 +1,8 @@
 #pragma once
-// A user.ini that the program has located, as a window test needs it before it opens the window
-// under test: user.ini in a folder of the test's own, the settings file naming it in an application
-// directory of the test's own, and the program's one LocatedUserIni checked against that settings
-// file, as the main window's activation leaves it.
+// A user.ini that the program has located, as a window test needs it: user.ini in a folder of the
+// test's own, the settings file naming it in an application directory of the test's own, and a
+// LocatedUserIni checked against that settings file, as the main window's activation leaves it.
+// Made without bytes, it is a first start: no user.ini, no settings file, nothing located.
 
 #include "TestFiles.h"
 
@@ -21,15 +21,13 @@ struct LocatedProfile
     QString userIni; // in native form
     bindex::LocatedUserIni located { bindex::SettingsFile };
 
-    // user.ini with `bytes`, in `directory` or else in `home`; a null `bytes` makes no user.ini.
-    explicit LocatedProfile(const QByteArray &bytes = QByteArray(""), const QString &directory = QString())
+    // user.ini with `bytes`, in `directory` or else in `home`.
+    explicit LocatedProfile(const QByteArray &bytes = QByteArray(), const QString &directory = QString())
         : userIni(native((directory.isEmpty() ? home.path() : directory) + QStringLiteral("/user.ini")))
     {
-        if (!bytes.isNull())
-            writeAll(userIni, bytes);
         bindex::SetApplicationDirectory(home.path());
-        storePath(userIni);
-        located.check();
+        if (!bytes.isNull())
+            locate(bytes);
     }
     ~LocatedProfile() { bindex::SetApplicationDirectory(QString()); }
     LocatedProfile(const LocatedProfile &) = delete;
@@ -37,11 +35,21 @@ struct LocatedProfile
 
     QString settingsFile() const { return home.filePath(QStringLiteral("Bindex.ini")); }
 
+    // Writes user.ini and the settings file that names it, and checks.
+    void locate(const QByteArray &bytes)
+    {
+        writeAll(userIni, bytes);
+        storePath(userIni);
+        located.check();
+    }
+
     // Makes the settings file name `path`; the next check finds it there.
     void storePath(const QString &path) const
     {
-        writeAll(settingsFile(), "[Bindex.Path]\r\nPath=" + path.toLocal8Bit() + "\r\n");
+        writeSettings("[Bindex.Path]\r\nPath=" + path.toLocal8Bit() + "\r\n");
     }
+
+    void writeSettings(const QByteArray &bytes) const { writeAll(settingsFile(), bytes); }
 
     QByteArray bytes() const { return readAll(userIni); }
 };

@@ -77,7 +77,7 @@ private slots:
             delete m_dialog.data();
     }
 
-    void opens_withDesignedFrameFocusAndTabOrder()
+    void opens_withFixedFrameFocusAndTabOrder()
     {
         CountingDialog *dialog = open();
         QVERIFY(QTest::qWaitForWindowActive(dialog));

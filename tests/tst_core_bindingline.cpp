@@ -1,3 +1,5 @@
+#include "CatalogueOracle.h"
+
 #include "core/bindings/BindingLine.h"
 #include "core/bindings/Catalogue.h"
 
@@ -46,11 +48,11 @@ struct F
     operator EditorFields() const { return f; }
 };
 
-const QString WorkedExample = QStringLiteral(
+const QString EveryKindOfCommand = QStringLiteral(
     "Fire|Reload|CommoHand|CommoSendMessage 2|CommoSquad|CommoSendMessage 13|CommoShout|CommoSendMessage 3|"
     "CommoRadio|CommoSendMessage 99|Teamsay cover me");
 
-EditorFields WorkedExampleFields()
+EditorFields EveryKindOfCommandFields()
 {
     return F()
         .a1("Fire")
@@ -81,16 +83,6 @@ template <typename List> QString Pick(QRandomGenerator &random, const List &list
         return QString(list[index - 1]);
 }
 
-bool IsChannelCommand(const QString &action)
-{
-    for (QLatin1String command : { HandChannelCommand, SquadChannelCommand, RadioChannelCommand,
-             ShoutChannelCommand, WhisperChannelCommand }) {
-        if (action == command)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class tst_core_bindingline : public QObject
@@ -106,7 +98,7 @@ private slots:
         QTest::newRow("empty") << "" << false << EditorFields(F());
         QTest::newRow("one space keeps radio") << " " << true << EditorFields(F().radio());
         QTest::newRow("single separator") << "|" << false << EditorFields(F());
-        QTest::newRow("worked example") << WorkedExample << false << WorkedExampleFields();
+        QTest::newRow("every kind of command") << EveryKindOfCommand << false << EveryKindOfCommandFields();
         QTest::newRow("empty segment 0")
             << "|CommoHand|CommoSendMessage 3" << false << EditorFields(F().hand("Get Down"));
         QTest::newRow("any case, spaces around")
@@ -266,8 +258,8 @@ private slots:
             << EditorFields(F().key("F").a1(QString(255, u'x'))) << tooLong << info << "cboActions";
     }
 
-    // Check 8 asks the file: what an 8-bit file cannot hold, a UTF-8 or UTF-16 one can; the
-    // length counts characters, so a surrogate pair is one.
+    // The check of the line's characters asks the file: what an 8-bit file cannot hold, a UTF-8 or UTF-16 one
+    // can; the length counts characters, so a surrogate pair is one.
     void checkEditorFields_dependsOnTheFile()
     {
         const EditorFields japanese = F().key("F").text("Say", "\u65e5\u672c");
@@ -291,7 +283,7 @@ private slots:
         QTest::addColumn<QStringList>("kept");
 
         QTest::newRow("a player's alias") << "Jump|MyCustomAlias 5" << QStringList { "MyCustomAlias 5" };
-        QTest::newRow("everything shown") << WorkedExample << QStringList();
+        QTest::newRow("everything shown") << EveryKindOfCommand << QStringList();
         QTest::newRow("letter case and blanks")
             << " fire |CommoHand|commosendmessage 2|  say   hi  there" << QStringList();
         QTest::newRow("third action") << "Fire|Reload|Jump" << QStringList { "Jump" };
@@ -359,7 +351,7 @@ private slots:
         QTest::addColumn<QString>("line");
 
         QTest::newRow("nothing") << EditorFields(F().key("F")) << "";
-        QTest::newRow("worked example") << WorkedExampleFields() << WorkedExample;
+        QTest::newRow("every kind of command") << EveryKindOfCommandFields() << EveryKindOfCommand;
         QTest::newRow("tour example")
             << EditorFields(F().a1("Fire").hand("Stop")) << "Fire|CommoHand|CommoSendMessage 2";
         QTest::newRow("hand only") << EditorFields(F().hand("Get Down")) << "|CommoHand|CommoSendMessage 3";

@@ -834,6 +834,42 @@ private slots:
         QCOMPARE(left, staying);
     }
 
+    // A save killed after it kept its copy but before it wrote a byte leaves the file as the copy
+    // has it: that is no interrupted save, and the copy goes without a word. One killed while it
+    // wrote is named, and its copy stays.
+    void keptCopies_onlyOfChangedFilesReported()
+    {
+        takeInterruptedSaves();
+        const QString kept = path(QStringLiteral("data/kept"));
+        QVERIFY(QDir().mkpath(kept));
+        const QByteArray bytes = profile(4 * 1024, "Jump");
+        struct Left
+        {
+            QString file;
+            QByteArray now;
+            QString copy;
+        };
+        const Left unchanged { path(QStringLiteral("cut-before-writing.ini")), bytes,
+            kept + QStringLiteral("/cut-before-writing.ini-20261225-101010-abcdef") };
+        const Left cut { path(QStringLiteral("cut-while-writing.ini")), bytes.left(bytes.size() / 2),
+            kept + QStringLiteral("/cut-while-writing.ini-20261225-101011-ghijkl") };
+        for (const Left &left : { unchanged, cut }) {
+            QVERIFY(writeAll(left.file, left.now));
+            QVERIFY(writeAll(left.copy, bytes));
+            QVERIFY(writeAll(left.copy + QStringLiteral(".origin"), left.file.toUtf8()));
+        }
+
+        const QList<InterruptedSave> saves = TakeInterruptedSaves();
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves[0].path, cut.file);
+        QCOMPARE(readAll(saves[0].copy), bytes);
+        QVERIFY(!QFileInfo::exists(unchanged.copy));
+        QVERIFY(!QFileInfo::exists(unchanged.copy + QStringLiteral(".origin")));
+        QCOMPARE(readAll(unchanged.file), bytes);
+        // Each is named once.
+        QVERIFY(TakeInterruptedSaves().isEmpty());
+    }
+
     // A file far beyond any profile (sparse here, so it costs no disk) is not read into memory:
     // lookups find nothing, and the save fails at once and the file stays.
     void fileBeyondTheSizeLimit_readsAsNothingAndSaveFails()

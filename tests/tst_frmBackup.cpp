@@ -84,12 +84,11 @@ private slots:
         QVERIFY(QDir(m_dir.path()).removeRecursively());
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("game"))));
         QVERIFY(QDir().mkpath(backupDir()));
-        QVERIFY(writeAll(userIni(), UserIniBytes));
-        m_profile.emplace(QByteArray(), m_dir.filePath(QStringLiteral("game")));
+        m_profile.emplace(UserIniBytes, m_dir.filePath(QStringLiteral("game")));
     }
 
     // The frame, focus and tab order are the shared form's (tst_FileDialogForm).
-    void opens_modalWithDesignedTexts()
+    void opens_modalWithItsTexts()
     {
         const bool stayedOpen = runBackup([](frmBackup *dialog) {
             QVERIFY(dialog->isModal());

@@ -114,7 +114,7 @@ class tst_frmBindingList : public QObject
 private slots:
     void init()
     {
-        profile = std::make_unique<LocatedProfile>(QByteArray());
+        profile = std::make_unique<LocatedProfile>(QByteArray(""));
         QVERIFY(profile->home.isValid());
         userIni = profile->userIni;
         desktop = std::make_unique<DesktopRecorder>();

@@ -131,7 +131,7 @@ private slots:
     }
 
     // The frame, focus and tab order are the shared form's (tst_FileDialogForm).
-    void opens_withDesignedTexts()
+    void opens_withItsTexts()
     {
         frmFile *dialog = open();
         QVERIFY(QTest::qWaitForWindowActive(dialog));

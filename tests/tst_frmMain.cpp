@@ -2,6 +2,7 @@
 #include "ui/MainWindowLabels.h"
 #include "ui/frmMain.h"
 
+#include "LocatedProfile.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 
@@ -63,20 +64,20 @@ class tst_frmMain : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
+    // A first start in an application directory of the test's own; the main window checks for
+    // itself.
+    std::unique_ptr<LocatedProfile> profile;
     std::unique_ptr<DesktopRecorder> desktop;
     QPointer<frmMain> window;
     QString userIni;
 
-    void writeSettings(const QByteArray &content)
-    {
-        QVERIFY(writeAll(QDir(dir->path()).filePath(SettingsFileName), content));
-    }
+    QString home() const { return profile->home.path(); }
+    void writeSettings(const QByteArray &content) { profile->writeSettings(content); }
 
     void locate(const QByteArray &userIniContent)
     {
         QVERIFY(writeAll(userIni, userIniContent));
-        writeSettings("[Bindex.Path]\r\nPath=" + QFile::encodeName(userIni) + "\r\n");
+        profile->storePath(userIni);
     }
 
     frmMain *showWindow()
@@ -146,10 +147,9 @@ class tst_frmMain : public QObject
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        SetApplicationDirectory(dir->path());
-        userIni = native(QDir(dir->path()).filePath(QStringLiteral("user.ini")));
+        profile = std::make_unique<LocatedProfile>();
+        QVERIFY(profile->home.isValid());
+        userIni = profile->userIni;
         desktop = std::make_unique<DesktopRecorder>();
     }
 
@@ -157,8 +157,7 @@ private slots:
     {
         delete window;
         desktop.reset();
-        SetApplicationDirectory(QString());
-        dir.reset();
+        profile.reset();
     }
 
     void firstStart_notLocated_menusAndKeysInert()
@@ -215,7 +214,7 @@ private slots:
         QFETCH(bool, located);
         QFETCH(bool, restorable);
         QVERIFY(writeAll(userIni, "[Engine.Input]\nA=Fire\n"));
-        const QString directory = native(dir->path());
+        const QString directory = native(home());
         writeSettings(
             settings.replace("%1", QFile::encodeName(userIni)).replace("%2", QFile::encodeName(directory)));
         QVERIFY(showWindow());
@@ -238,7 +237,7 @@ private slots:
 #else
         const QString name = QStringLiteral("<b>Tom</b> &lt;3");
 #endif
-        const QString folder = QDir(dir->path()).filePath(name);
+        const QString folder = QDir(home()).filePath(name);
         QVERIFY(QDir().mkpath(folder));
         userIni = native(QDir(folder).filePath(QStringLiteral("user.ini")));
         QVERIFY(Qt::mightBeRichText(LocatedText + userIni));
@@ -618,7 +617,7 @@ private slots:
             [&](QWidget *modal) {
                 auto *backup = qobject_cast<frmBackup *>(modal);
                 QVERIFY(backup);
-                QVERIFY(backup->dir1->setPath(dir->path()));
+                QVERIFY(backup->dir1->setPath(home()));
                 backup->txtFileName->setText(QStringLiteral("mybinds"));
                 QTest::mouseClick(backup->cmdOK, Qt::LeftButton);
             });
@@ -766,7 +765,7 @@ private slots:
     // sentence, the painting cuts the path, and the tooltip shows the sentence whole.
     void statusLine_longPathStaysOneLine()
     {
-        QString folder = dir->path();
+        QString folder = home();
         for (const char *part : { "drive_c", "Program Files (x86)", "America's Army", "System", "Profiles",
                  "Some Player Name", "Backup Copy Of The Game Settings" })
             folder += QLatin1Char('/') + QLatin1String(part);
@@ -797,7 +796,7 @@ private slots:
             right - left > image.width() * 9 / 10, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
 
         // A path that fits needs no tooltip.
-        userIni = QDir::toNativeSeparators(QDir(dir->path()).filePath(QStringLiteral("user.ini")));
+        userIni = QDir::toNativeSeparators(QDir(home()).filePath(QStringLiteral("user.ini")));
         locate("[Engine.Input]\n");
         window->mnuFileRefresh->trigger();
         QCOMPARE(status->text(), LocatedText + userIni);

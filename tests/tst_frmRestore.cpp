@@ -114,14 +114,14 @@ private slots:
     {
         QVERIFY(QDir(m_dir.path()).removeRecursively());
         QVERIFY(QDir().mkpath(gameDir()));
-        QVERIFY(writeAll(userIni(), Current));
+
         QVERIFY(writeAll(inGame(QStringLiteral("mybinds.bindex")), Backup));
-        m_profile.emplace(QByteArray(), gameDir());
+        m_profile.emplace(Current, gameDir());
     }
 
     // The backup dialog's frame and lists, a list where its name field was, the list first in the
     // tab order and with the focus, on user.ini's own directory.
-    void opens_designedWindowOnUserIniDirectory()
+    void opens_onUserIniDirectoryWithTheListFirst()
     {
         QVERIFY(runRestore([this](frmRestore *dialog) {
             QVERIFY(dialog->isModal());

@@ -117,24 +117,10 @@ void RunEditor(LocatedUserIni &located, const QString &presetKey,
     if (!editor)
         editor = presetKey.isNull() ? new frmSelectAction(located)
                                     : new frmSelectAction(located, presetKey, nullptr);
-    QPointer<frmSelectAction> open(editor);
-    QTimer::singleShot(0, editor, [open, body] {
-        // The activation may close the window at once, so wait on a guarded pointer. Active means
-        // Qt has made it the active window, which is when Form_Activate runs: the system may call
-        // a window active (isActiveWindow()) a moment before Qt hears of it.
-        (void)QTest::qWaitFor(
-            [&open] { return !open || !open->isVisible() || QApplication::activeWindow() == open; });
-        if (open && open->isVisible() && QApplication::activeWindow() == open) {
-            QCOMPARE(QApplication::activeModalWidget(), open.data());
-            body(open);
-        }
-        if (open && open->isVisible())
-            open->close();
-    });
-    editor->exec();
+    runModalDialog(editor, editor, "the editor is not the modal window", body, StepsStart::Activated);
 }
 
-constexpr char WorkedExample[]
+constexpr char EveryKindOfCommand[]
     = "Fire|Reload|CommoHand|CommoSendMessage 2|CommoSquad|CommoSendMessage 13|CommoShout|"
       "CommoSendMessage 3|CommoRadio|CommoSendMessage 99|Teamsay cover me";
 
@@ -241,8 +227,8 @@ private slots:
         QTest::addColumn<QStringList>("fields");
 
         const QString f = QStringLiteral("F");
-        QTest::newRow("worked example")
-            << f << QByteArray("F=") + WorkedExample
+        QTest::newRow("every kind of command")
+            << f << QByteArray("F=") + EveryKindOfCommand
             << QStringList { f, QStringLiteral("Fire"), QStringLiteral("Reload"), QStringLiteral("Stop"),
                    QStringLiteral("Hit the dirt!"), QStringLiteral("Shout"), QStringLiteral("Cover Me"),
                    QStringLiteral("1"), QStringLiteral("Teamsay"), QStringLiteral("cover me") };
@@ -364,7 +350,7 @@ private slots:
             QStringLiteral("Reload"), QStringLiteral("Stop"), QStringLiteral("Hit the dirt!"),
             QStringLiteral("Shout"), QStringLiteral("Cover Me"), QStringLiteral("1"),
             QStringLiteral("Teamsay"), QStringLiteral("cover me") }
-                                     << QByteArray("F=") + WorkedExample;
+                                     << QByteArray("F=") + EveryKindOfCommand;
         QTest::newRow("squad, radio voice without return, global text")
             << QStringList { QStringLiteral("F"), QStringLiteral("SetIndex 2"), {}, {},
                    QStringLiteral("Squad, form up!"), QStringLiteral("Radio"), QStringLiteral("Roger"),
@@ -664,7 +650,7 @@ private slots:
 
     void clear_emptiesFieldsButKeyAndRadio()
     {
-        LocatedProfile profile(UserIni(QByteArray("F=") + WorkedExample));
+        LocatedProfile profile(UserIni(QByteArray("F=") + EveryKindOfCommand));
         QStringList cleared, clearedAgain;
         RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             QTest::keyClick(editor, Qt::Key_L, Qt::AltModifier);
@@ -676,7 +662,7 @@ private slots:
         });
         QCOMPARE(cleared, NoFields(QStringLiteral("F"), true));
         QCOMPARE(clearedAgain, cleared);
-        QCOMPARE(profile.bytes(), UserIni(QByteArray("F=") + WorkedExample));
+        QCOMPARE(profile.bytes(), UserIni(QByteArray("F=") + EveryKindOfCommand));
     }
 
     void closingWithoutOK_writesNothing_data()
@@ -888,7 +874,7 @@ private slots:
     // Renders the editor with a key's binding loaded, for the documentation's picture.
     void screenshot()
     {
-        LocatedProfile profile(UserIni(QByteArray("F=") + WorkedExample));
+        LocatedProfile profile(UserIni(QByteArray("F=") + EveryKindOfCommand));
         bool saved = false;
         RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
             saved = saveScreenshot(editor, QStringLiteral("frmSelectAction"));

@@ -5,6 +5,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmSelectAction.h"
 
+#include "LocatedProfile.h"
 #include "TestFiles.h"
 
 #include "core/UserIni.h"
@@ -49,12 +50,7 @@ class tst_frmSelectAction_endtoend : public QObject
 private slots:
     void keyClick_composeAndOK_showsNewBindingOnKeyboard()
     {
-        QTemporaryDir dir;
-        const QString userIni = native(dir.filePath(QStringLiteral("user.ini")));
-        QVERIFY(writeAll(userIni, Before));
-        QVERIFY(writeAll(dir.filePath(QStringLiteral("Bindex.ini")),
-            "[Bindex.Path]\r\nPath=" + userIni.toLocal8Bit() + "\r\n"));
-        SetApplicationDirectory(dir.path());
+        const LocatedProfile profile(Before);
         DesktopRecorder desktop;
 
         auto *window = new frmMain;
@@ -94,12 +90,11 @@ private slots:
         QCOMPARE(desktop.messages, QList<ShownMessage>());
         QByteArray after = Before;
         after.replace("\r\nF=\r\n", "\r\nF=Fire|CommoHand|CommoSendMessage 2\r\n");
-        QCOMPARE(readAll(userIni), after);
+        QCOMPARE(profile.bytes(), after);
         QTRY_COMPARE(keyF->palette().color(keyF->backgroundRole()), BgrColour(ActionColour));
         QCOMPARE(keyF->toolTip(), QStringLiteral("Fire|CommoHand|CommoSendMessage 2"));
 
         delete main;
-        SetApplicationDirectory(QString());
     }
 };
 

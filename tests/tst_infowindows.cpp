@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -93,7 +92,7 @@ private slots:
 
     void cleanupTestCase() { SetApplicationDirectory(QString()); }
 
-    void pictures_renderAtTheirDesignedSizes_data()
+    void pictures_renderAtTheirFixedSizes_data()
     {
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QSize>("size");
@@ -105,7 +104,7 @@ private slots:
         QTest::newRow("menu key") << ":/menu-key.svg" << TwipsSize(165, 195);
     }
 
-    void pictures_renderAtTheirDesignedSizes()
+    void pictures_renderAtTheirFixedSizes()
     {
         QFETCH(QString, resource);
         QFETCH(QSize, size);
@@ -290,7 +289,7 @@ private slots:
         QCOMPARE(form->minimumSize(), size);
         QCOMPARE(form->maximumSize(), size);
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        // Nothing that shows is cut off, by its label or by the window's edge. Some designed labels
+        // Nothing that shows is cut off, by its label or by the window's edge. Some labels
         // reach past the edge; their text must not.
         for (QWidget *child : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             QRect shown = child->geometry();
@@ -334,11 +333,15 @@ private slots:
     {
         auto *splash = new frmSplash;
         QPointer<frmSplash> guard(splash);
-        QElapsedTimer clock;
-        clock.start();
         splash->show();
         QVERIFY(QTest::qWaitForWindowExposed(splash));
+        // Three seconds, once, from the showing: the timer is running, and is fired here rather
+        // than waited for.
         QCOMPARE(splash->tmrSplash->interval(), 3000);
+        QVERIFY(splash->tmrSplash->isSingleShot());
+        QVERIFY(splash->tmrSplash->isActive());
+        QCoreApplication::processEvents();
+        QVERIFY(MainWindows().isEmpty());
 
         // The splash window has gone by the time the main window shows.
         bool splashShownWithMain = true;
@@ -346,8 +349,8 @@ private slots:
             if (qobject_cast<frmMain *>(shown))
                 splashShownWithMain = guard && guard->isVisible();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindows().size() == 1 && MainWindows().first()->isVisible(), 6000);
-        QVERIFY(clock.elapsed() >= 2800);
+        QVERIFY(QMetaObject::invokeMethod(splash->tmrSplash, "timeout"));
+        QTRY_VERIFY(MainWindows().size() == 1 && MainWindows().first()->isVisible());
         QVERIFY(!splashShownWithMain);
         QTRY_VERIFY(guard.isNull());
         QCOMPARE(desktop->endRequests, 0);

@@ -1,13 +1,13 @@
 #pragma once
 // The one clickable label of the windows: the on-screen keys, the legend, the status line and
-// the links are labels that answer a click, as the window layouts' labels do.
+// the links are labels that answer a click.
 
 #include <QLabel>
 #include <QString>
 
 namespace bindex {
 
-// A label that answers clicks, as the window layouts' labels do: Click comes on the release of the
+// A label that answers clicks: Click comes on the release of the
 // left button over the label after a press on it, once per double click. A label nobody listens to
 // leaves the mouse to its window. Caption and tooltip are shown as the plain text they hold:
 // binding lines are typed by players and may contain "<", and a stored path may hold "<" or

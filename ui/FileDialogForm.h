@@ -42,8 +42,8 @@ public:
 protected:
     enum class NameField { Shown, LeftOut };
 
-    // Caption, grey background, fixed single border without minimise or maximise button, the
-    // designed size, centred on the screen; the drive list has the focus. Without the name field
+    // Caption, grey background, fixed single border without minimise or maximise button, a fixed
+    // size, centred on the screen; the drive list has the focus. Without the name field
     // Label3 stays, with no field to name, and the dialog is `extraHeight` twips taller, the
     // buttons lower by as much, to make room for what the dialog puts there.
     FileDialogForm(QWidget *parent, const QString &objectName, const QString &caption, const QString &notice,

@@ -4,8 +4,7 @@
 // crosshair pointer, and the program's version as the windows show it. The one clickable label is
 // in ClickLabel.h.
 //
-// Colours are written as &H00BBGGRR& values, blue, green and red bytes, as the window layouts
-// give them (see BgrColour).
+// Colours are written as &H00BBGGRR& values: blue, green and red bytes (see BgrColour).
 
 #include <QColor>
 #include <QCursor>
@@ -64,7 +63,7 @@ void SetInfoWindowLook(QWidget *window, QSize clientSize);
 // The font of the dialogs' ordinary labels, buttons and links (MS Sans Serif).
 QFont InfoFont(qreal pointSize = 8.25, bool bold = false);
 
-// A label with a transparent background at `place`. Like the designed labels it starts at the
+// A label with a transparent background at `place`. Like the windows' other labels it starts at the
 // top and wraps its words within its width.
 QLabel *AddLabel(QWidget *parent, const QString &objectName, const QString &text, QRect place,
     Qt::Alignment horizontal = Qt::AlignLeft, const QFont &font = InfoFont());

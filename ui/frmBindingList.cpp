@@ -20,7 +20,7 @@ using namespace bindex;
 
 namespace {
 
-// The designed client size of the main window: the list opens about as large as the keyboard.
+// The main window's client size: the list opens about as large as the keyboard.
 constexpr QSize OpeningSize = TwipsSize(11040, 5295);
 constexpr QSize SmallestSize = TwipsSize(5400, 3000);
 

@@ -320,7 +320,7 @@ void frmMain::buildMenus()
             connect(action, &QAction::triggered, this, command.handler);
         this->*command.action = action;
     }
-    // Until the first activation the window is in the state it was designed in: not located.
+    // Until the first activation nothing is located, and the commands say so.
     enableCommands(false, false);
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+// The key-binds editor: the window in which the player chooses a key and composes its binding
+// from the lists, and which writes the binding into user.ini on OK. It owns its controls; the
+// located user.ini is the main window's, lent to it for as long as it is open.
 
 #include "core/bindings/BindingLine.h"
 
