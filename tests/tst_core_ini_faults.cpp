@@ -2,6 +2,7 @@
 // a read-only file system, and paths that are not what they should be. Whatever happens, the old
 // file stays exactly as it was or the new one is complete.
 
+#include "ChildProcess.h"
 #include "FileFaults.h"
 #include "FileLinks.h"
 #include "SpecialFiles.h"
@@ -70,17 +71,6 @@ QStringList otherFiles(const QString &dir, const QString &except)
     return names;
 }
 
-QString childProgramPath(const QString &name)
-{
-#ifdef Q_OS_WIN
-    const QString program = name + QStringLiteral(".exe");
-#else
-    const QString program = name;
-#endif
-    const QString inTests = QStringLiteral(BINDEX_BINARY_DIR "/tests/") + program;
-    return QFileInfo::exists(inTests) ? inTests : QStringLiteral(BINDEX_BINARY_DIR "/") + program;
-}
-
 #ifdef Q_OS_UNIX
 struct stat statOf(const QString &file)
 {
@@ -91,45 +81,6 @@ struct stat statOf(const QString &file)
     return st;
 }
 
-// The unprivileged user that a test running as root lends its child processes; nothing when the
-// test cannot switch users (it does not run as root, or the machine has no such user).
-std::optional<passwd> otherUser()
-{
-    if (::geteuid() != 0)
-        return std::nullopt;
-    const passwd *user = ::getpwnam("nobody");
-    if (!user)
-        return std::nullopt;
-    return *user;
-}
-
-// How a child process starts: as another user, under a file-size limit, with the system's default
-// answer to exceeding it (ending the process) unless the program itself says otherwise.
-struct ChildSetup
-{
-    std::optional<passwd> user;
-    rlim_t fileSizeLimit = RLIM_INFINITY;
-};
-
-void startChild(
-    QProcess &child, const QString &program, const QStringList &arguments, const ChildSetup &setup)
-{
-    child.setChildProcessModifier([setup] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        if (setup.fileSizeLimit != RLIM_INFINITY) {
-            rlimit limit {};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = setup.fileSizeLimit;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        if (setup.user) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(setup.user->pw_gid) != 0
-                || ::setuid(setup.user->pw_uid) != 0)
-                ::_exit(99);
-        }
-    });
-    child.start(program, arguments);
-}
 #endif
 
 // The interrupted saves reported so far, each copy's bytes read at once.
@@ -191,7 +142,7 @@ private slots:
     void killedInTheMiddleOfSaves_leavesOldOrNewFile()
     {
         QFETCH(bool, inPlace);
-        const QString program = childProgramPath(QStringLiteral("helper_ini_save"));
+        const QString program = ChildProgramPath(QStringLiteral("helper_ini_save"));
         QVERIFY2(QFileInfo::exists(program), qPrintable(program));
         const QString dir = path(inPlace ? QStringLiteral("kill-in-place") : QStringLiteral("kill"));
         QVERIFY(QDir().mkpath(dir));
@@ -494,7 +445,7 @@ private slots:
     // both is in the file at the end.
     void twoWriters_everySaveSurvives()
     {
-        const QString program = childProgramPath(QStringLiteral("helper_ini_write"));
+        const QString program = ChildProgramPath(QStringLiteral("helper_ini_write"));
         const QString file = path(QStringLiteral("shared.ini"));
         QVERIFY(writeAll(file, profile(16 * 1024, "Jump")));
         constexpr int saves = 300;
@@ -541,7 +492,7 @@ private slots:
         if (pause)
             QSKIP("a writer that stands still is told by a file lease, which only Linux offers");
 #endif
-        const QString program = childProgramPath(QStringLiteral("helper_overwrite"));
+        const QString program = ChildProgramPath(QStringLiteral("helper_overwrite"));
         const QString file = path(QStringLiteral("raced.ini"));
         const QString theirs = path(QStringLiteral("theirs.ini"));
         const QByteArray original = profile(256 * 1024, "Jump");
@@ -623,7 +574,7 @@ private slots:
                 QSKIP("only root may write a read-only file and set any set-id bit");
             QCOMPARE(::chmod(name.constData(), mode_t(setup.mid(5).toUInt(nullptr, 8))), 0);
         } else if (setup == QLatin1String("owner")) {
-            const std::optional<passwd> user = otherUser();
+            const std::optional<passwd> user = OtherUser();
             if (!user)
                 QSKIP("only root may give a file to another user");
             QCOMPARE(::chown(name.constData(), user->pw_uid, user->pw_gid), 0);
@@ -698,7 +649,7 @@ private slots:
         QFETCH(bool, ownFile);
         QFETCH(int, mode);
         QFETCH(bool, saves);
-        const std::optional<passwd> user = otherUser();
+        const std::optional<passwd> user = OtherUser();
         if (!user)
             QSKIP("needs root to run a child process as another user");
         // Everything the child touches lies in a folder it may enter.
@@ -726,9 +677,15 @@ private slots:
         environment.insert(QStringLiteral("BINDEX_DATA_DIR"), data);
         environment.insert(QStringLiteral("HOME"), data);
         child.setProcessEnvironment(environment);
-        startChild(child, childProgramPath(QStringLiteral("helper_ini_write")),
-            { file, QStringLiteral("F"), QStringLiteral("1") }, { user, RLIM_INFINITY });
-        QVERIFY(child.waitForFinished());
+        QString why;
+        if (!StartChild(child, ChildProgramPath(QStringLiteral("helper_ini_write")),
+                { file, QStringLiteral("F"), QStringLiteral("1") }, { user, RLIM_INFINITY }, &why)) {
+            if (why.startsWith(QLatin1String("no folder")))
+                QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+        QVERIFY2(child.waitForFinished(), qPrintable(child.errorString()));
+        QVERIFY2(child.exitCode() != 99, "the child could not become the other user");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), saves ? 0 : 1);
 
@@ -775,10 +732,12 @@ private slots:
         if (inPlace)
             QVERIFY(hardLink(file, dir.filePath(QStringLiteral("linked.ini"))));
         QProcess child;
-        startChild(child, childProgramPath(QStringLiteral("helper_ini_write")),
-            { file, QStringLiteral("F"), QStringLiteral("1") },
-            { std::nullopt, rlim_t(original.size() + room) });
-        QVERIFY(child.waitForFinished());
+        QString why;
+        QVERIFY2(StartChild(child, ChildProgramPath(QStringLiteral("helper_ini_write")),
+                     { file, QStringLiteral("F"), QStringLiteral("1") },
+                     { std::nullopt, rlim_t(original.size() + room) }, &why),
+            qPrintable(why));
+        QVERIFY2(child.waitForFinished(), qPrintable(child.errorString()));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 1);
         QCOMPARE(readAll(file), original);
