@@ -21,4 +21,16 @@ namespace {
         && window->grab().save(directory.filePath(name + suffix + QStringLiteral(".png")));
 }
 
+// A folder of a fixed name for the files a picture shows (paths in a status line, folders in a
+// directory list): the names of temporary folders would change every picture at every run.
+// Emptied at each call; `name` may hold subfolders ("America's Army/System").
+[[maybe_unused]] QString PictureFolder(const QString &name)
+{
+    QDir root(QDir::tempPath() + QStringLiteral("/bindex-pictures"));
+    const QString first = name.section(QLatin1Char('/'), 0, 0);
+    QDir(root.filePath(first)).removeRecursively();
+    root.mkpath(name);
+    return QDir::cleanPath(root.filePath(name));
+}
+
 } // namespace

@@ -296,7 +296,9 @@ private slots:
 
     void screenshot()
     {
-        runBackup([](frmBackup *dialog) {
+        const QString backups = PictureFolder(QStringLiteral("Backups"));
+        runBackup([&backups](frmBackup *dialog) {
+            QVERIFY(dialog->dir1->setPath(backups));
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             typeName(dialog, QStringLiteral("mybinds"));
             QVERIFY(saveScreenshot(dialog, QStringLiteral("frmBackup")));

@@ -501,7 +501,9 @@ private slots:
 
     void screenshot()
     {
-        frmFile *dialog = openAt(gameDir());
+        const QString game = PictureFolder(QStringLiteral("America's Army/System"));
+        QVERIFY(writeAll(game + QStringLiteral("/user.ini"), "[Engine.Input]\r\n"));
+        frmFile *dialog = openAt(game);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QVERIFY(saveScreenshot(dialog, QStringLiteral("frmFile")));
     }

@@ -806,6 +806,8 @@ private slots:
     // Renders the window with a few keys bound, for the README's picture.
     void screenshot()
     {
+        userIni
+            = native(PictureFolder(QStringLiteral("America's Army/System")) + QStringLiteral("/user.ini"));
         locate("[Engine.Input]\r\n"
                "W=MoveForward\r\nA=StrafeLeft\r\nS=MoveBackward\r\nD=StrafeRight\r\n"
                "Space=Jump\r\nCtrl=Duck\r\nShift=Walk\r\nR=Reload\r\nE=Use\r\nF=Fire|CommoHand|"

@@ -436,11 +436,13 @@ private slots:
 
     void screenshot()
     {
+        const QString game = PictureFolder(QStringLiteral("America's Army/System"));
+        m_profile.emplace(Current, game);
         const QDateTime base(QDate(2026, 12, 22), QTime(14, 5));
-        QVERIFY(writeAt(inGame(QStringLiteral("mybinds.bindex")), Backup, base));
+        QVERIFY(writeAt(game + QStringLiteral("/mybinds.bindex"), Backup, base));
         QVERIFY(writeAt(
-            inGame(QStringLiteral("before-restore-20261222-141012.bindex")), Current, base.addSecs(312)));
-        QVERIFY(writeAt(inGame(QStringLiteral("sniper.bindex")), Backup, base.addDays(-2)));
+            game + QStringLiteral("/before-restore-20261222-141012.bindex"), Current, base.addSecs(312)));
+        QVERIFY(writeAt(game + QStringLiteral("/sniper.bindex"), Backup, base.addDays(-2)));
         runRestore([](frmRestore *dialog) {
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             QVERIFY(saveScreenshot(dialog, QStringLiteral("frmRestore")));
