@@ -275,8 +275,8 @@ void BM_ReadIniValue97(benchmark::State &state)
         { { "b/a", 0, 1 } });
 }
 
-// One entry written into a 64 KB profile, and the same bytes written once with QSaveFile; both
-// flush to disk.
+// One entry written into a 64 KB profile, the same bytes written once with QSaveFile, and once
+// with nothing but open, write, fsync and rename; all flush to disk.
 void BM_Write(benchmark::State &state)
 {
     const QString file = profiles().dir.filePath(QStringLiteral("write.ini"));
@@ -299,8 +299,17 @@ void BM_Write(benchmark::State &state)
         f.write(bytes);
         f.commit();
     };
-    bench::runPaired(
-        state, { { "write_us", write }, { "qsavefile_us", save } }, { { "write/qsavefile", 0, 1 } });
+    // The floor of any safe save: a new file written, flushed to disk and renamed over the old.
+    const QByteArray plainName = QFile::encodeName(profiles().dir.filePath(QStringLiteral("plain.ini")));
+    const QByteArray plainTemporary = plainName + ".tmp";
+    auto plain = [&] {
+        const int fd = ::open(plainTemporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0
+            || ::close(fd) != 0 || ::rename(plainTemporary.constData(), plainName.constData()) != 0)
+            std::abort();
+    };
+    bench::runPaired(state, { { "write_us", write }, { "qsavefile_us", save }, { "plain_us", plain } },
+        { { "write/qsavefile", 0, 1 }, { "write/plain", 0, 2 } });
 }
 
 // QSettings keeps what it has parsed for as long as the process runs, so every round reads a
@@ -437,7 +446,9 @@ int main(int argc, char **argv)
             spread(own));
     }
     if (const double w = get("BM_Write", "write/qsavefile"); w > 0)
-        std::printf("  WriteIniValue / QSaveFile of the same bytes = %.2f (<= 2)\n", w);
+        std::printf("  WriteIniValue / QSaveFile of the same bytes = %.2f (<= 1.6)\n", w);
+    if (const double w = get("BM_Write", "write/plain"); w > 0)
+        std::printf("  WriteIniValue / write + fsync + rename of the same bytes = %.2f (<= 1.5)\n", w);
     if (const double q = get("BM_FreshCopy", "a/qsettings"); q > 0)
         std::printf("  parse-once / QSettings on a fresh 64 KB copy = %.3f (<= 0.1)\n", q);
     benchmark::Shutdown();

@@ -49,6 +49,15 @@ namespace {
     return QFileInfo(link).isSymbolicLink();
 }
 
+// Why makeSymbolicLink() made no link here, for the test that needs one to say when it skips.
+[[maybe_unused]] const char *noSymbolicLinkReason()
+{
+    return underCompatibilityLayer()
+        ? "the compatibility layer makes no symbolic links: its CreateSymbolicLinkW reports success, and "
+          "nothing is at the link's name afterwards"
+        : "Windows makes symbolic links only in developer mode or for an administrator";
+}
+
 [[maybe_unused]] bool hardLink(const QString &file, const QString &name)
 {
 #ifdef Q_OS_WIN

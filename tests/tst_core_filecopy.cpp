@@ -1,11 +1,13 @@
 #include "FileLinks.h"
 #include "SpecialFiles.h"
 #include "TestFiles.h"
+#include "core/files/FailureReason.h"
 #include "core/files/FileCopy.h"
 #include "core/files/FileLimits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -197,6 +199,77 @@ private slots:
         QVERIFY(!FileCopy(source, target));
         QCOMPARE(readAll(target), older);
         QCOMPARE(entries(m_dir.path()), before);
+    }
+
+    // A copy is a new file in the chosen folder: a symbolic link at its name, as another user may
+    // plant one in a shared folder, is refused and stays, and what it points to is not touched.
+    void copy_refusesALinkAtItsName_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("to a file") << false;
+        QTest::newRow("to nothing") << true;
+    }
+    void copy_refusesALinkAtItsName()
+    {
+        QFETCH(bool, dangling);
+        const QString source = m_dir.filePath(QStringLiteral("user.ini"));
+        const QString victim = m_dir.filePath(QStringLiteral("bashrc"));
+        const QString trap = m_dir.filePath(QStringLiteral("trap.bindex"));
+        QVERIFY(writeAll(source, awkwardBytes()));
+        if (!dangling)
+            QVERIFY(writeAll(victim, "export PATH\n"));
+        const bool linked = makeSymbolicLink(victim, trap);
+#ifdef Q_OS_WIN
+        if (!linked)
+            QSKIP(noSymbolicLinkReason());
+#else
+        QVERIFY(linked);
+#endif
+        FailureReason why;
+        QVERIFY(!FileCopy(source, trap, &why));
+        QCOMPARE(why.kind, Failure::NameIsALink);
+        QVERIFY(QFileInfo(trap).isSymLink());
+        if (dangling)
+            QVERIFY(!QFileInfo::exists(victim));
+        else
+            QCOMPARE(readAll(victim), QByteArray("export PATH\n"));
+        QCOMPARE(entries(m_dir.path()),
+            dangling ? (QStringList { QStringLiteral("trap.bindex"), QStringLiteral("user.ini") })
+                     : (QStringList { QStringLiteral("bashrc"), QStringLiteral("trap.bindex"),
+                         QStringLiteral("user.ini") }));
+    }
+
+    // A new copy of a private user.ini is as private; its owner may always write it again.
+    void copy_newFileTakesTheSourcesPermissions_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("copy");
+        QTest::newRow("private") << 0600 << 0600;
+        QTest::newRow("group may read") << 0640 << 0640;
+        QTest::newRow("write-protected") << 0444 << 0644;
+        QTest::newRow("set-id bits") << 06755 << 0644;
+    }
+    void copy_newFileTakesTheSourcesPermissions()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows files have no permission bits");
+#else
+        QFETCH(int, source);
+        QFETCH(int, copy);
+        const QString from = m_dir.filePath(QStringLiteral("user.ini"));
+        const QString to = m_dir.filePath(QStringLiteral("mybinds.bindex"));
+        QVERIFY(writeAll(from, awkwardBytes()));
+        QCOMPARE(::chmod(QFile::encodeName(from).constData(), mode_t(source)), 0);
+        // Whatever the umask lets a new file have, the copy has no more than its source.
+        const mode_t mask = ::umask(0);
+        const auto restore = qScopeGuard([mask] { ::umask(mask); });
+        QVERIFY(FileCopy(from, to));
+        struct stat st
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(to).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), copy);
+#endif
     }
 
     // A target that is already there stays the same file to its owner and to its other names. On

@@ -7,6 +7,7 @@
 #include "FileLinks.h"
 #include "SpecialFiles.h"
 #include "TestFiles.h"
+#include "core/files/FailureReason.h"
 #include "core/files/FileLimits.h"
 #include "core/files/KeptCopy.h"
 #include "core/files/mINIFile.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -32,6 +34,7 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <sys/mount.h>
 #include <sys/xattr.h>
 #endif
 #ifdef Q_OS_WIN
@@ -115,11 +118,8 @@ private slots:
         QVERIFY(writeAll(target, "[Engine.Input]\r\n"));
         const bool linked = makeSymbolicLink(target, link);
 #ifdef Q_OS_WIN
-        if (!linked && underCompatibilityLayer() && !QFileInfo::exists(link))
-            m_noSymbolicLinks = "the compatibility layer makes no symbolic links: its CreateSymbolicLinkW "
-                                "reports success, and nothing is at the link's name afterwards";
-        else if (!linked)
-            m_noSymbolicLinks = "Windows makes symbolic links only in developer mode or for an administrator";
+        if (!linked)
+            m_noSymbolicLinks = noSymbolicLinkReason();
 #else
         QVERIFY(linked);
 #endif
@@ -321,7 +321,9 @@ private slots:
             QSKIP("root without permission to mount: nothing is read-only here");
         }
 #endif
-        QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file));
+        FailureReason why;
+        QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Fire"), file, IniFileText::AsFound, &why));
+        QCOMPARE(why.kind, Failure::ReadOnly);
         QCOMPARE(readAll(file), original);
         QCOMPARE(ReadIniValue(Input, F, QString(), file), QStringLiteral("Jump"));
         // A non-empty default cannot be stored either; the read still answers with it.
@@ -627,7 +629,8 @@ private slots:
 
     // The player runs Bindex as themselves: a game folder they may not write, but a user.ini they
     // may, is written in place; a file of another user in their own folder keeps its owner; a file
-    // they may not write stays as it was.
+    // they may not write stays as it was, even where the folder would let a new file replace it
+    // (players write-protect user.ini so that the game cannot reset it).
     void asAnotherUser_data()
     {
         QTest::addColumn<bool>("ownDirectory");
@@ -637,6 +640,7 @@ private slots:
         QTest::newRow("folder refuses new files") << false << true << 0644 << true;
         QTest::newRow("another user's file in own folder") << true << false << 0666 << true;
         QTest::newRow("file and folder read-only") << false << true << 0444 << false;
+        QTest::newRow("own file write-protected in own folder") << true << true << 0444 << false;
     }
 
     void asAnotherUser()
@@ -688,6 +692,8 @@ private slots:
         QVERIFY2(child.exitCode() != 99, "the child could not become the other user");
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), saves ? 0 : 1);
+        if (!saves)
+            QVERIFY(child.readAllStandardError().contains("read-only"));
 
         const struct stat after = statOf(file);
         QCOMPARE(after.st_ino, before.st_ino);
@@ -701,6 +707,64 @@ private slots:
         // The copy kept while writing in place is gone once the save is done.
         QCOMPARE(QDir(data + QStringLiteral("/kept")).entryList(QDir::Files | QDir::Hidden), QStringList());
 #endif
+    }
+
+    // A user.ini that is a mount point of its own (a single-file bind mount, as containers give
+    // it) cannot be renamed over: the save writes it in place.
+    void mountedFile_isWrittenInPlace()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a bind mount of a single file, which only Linux makes");
+#else
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("outside.ini"));
+        const QString game = dir.filePath(QStringLiteral("game"));
+        const QString file = game + QStringLiteral("/user.ini");
+        QVERIFY(QDir().mkpath(game));
+        const QByteArray original = profile(8 * 1024, "Jump");
+        QVERIFY(writeAll(source, original));
+        QVERIFY(writeAll(file, ""));
+        if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(file).constData(), nullptr,
+                MS_BIND, nullptr)
+            != 0)
+            QSKIP(qPrintable(QStringLiteral("this process may not mount (%1)").arg(qt_error_string(errno))));
+        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(file).constData(), MNT_DETACH); });
+        QVERIFY(WriteIniValue(Input, F, QStringLiteral("Fire"), file));
+        QByteArray expected = original;
+        expected.replace("\r\nF=Jump\r\n", "\r\nF=Fire\r\n");
+        QCOMPARE(readAll(file), expected);
+        QCOMPARE(readAll(source), expected);
+        QCOMPARE(otherFiles(game, QStringLiteral("user.ini")), QStringList());
+#endif
+    }
+
+    // A save by rename needs nothing but the file's folder; one that must write in place keeps the
+    // old contents in the data folder first, and where that cannot be made it writes nothing and
+    // says so.
+    void dataFolderUnusable_onlyInPlaceSavesFail()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString blocker = dir.filePath(QStringLiteral("not-a-folder"));
+        QVERIFY(writeAll(blocker, "a file where the data folder would go"));
+        const QByteArray data = qgetenv("BINDEX_DATA_DIR");
+        qputenv("BINDEX_DATA_DIR", QFile::encodeName(blocker + QStringLiteral("/data")));
+        const auto restore = qScopeGuard([&] { qputenv("BINDEX_DATA_DIR", data); });
+
+        const QString file = dir.filePath(QStringLiteral("user.ini"));
+        const QByteArray original = profile(8 * 1024, "Jump");
+        QVERIFY(writeAll(file, original));
+        QVERIFY(WriteIniValue(Input, F, QStringLiteral("Fire"), file));
+        QCOMPARE(ReadIniValue(Input, F, QString(), file), QStringLiteral("Fire"));
+
+        const QByteArray renamed = readAll(file);
+        QVERIFY(hardLink(file, dir.filePath(QStringLiteral("linked.ini"))));
+        FailureReason why;
+        QVERIFY(!WriteIniValue(Input, F, QStringLiteral("Crouch"), file, IniFileText::AsFound, &why));
+        QCOMPARE(why.kind, Failure::KeptCopyFolder);
+        QVERIFY(FailureText(why).contains(QDir::toNativeSeparators(blocker)));
+        QCOMPARE(readAll(file), renamed);
     }
 
     // A file-size limit below the file's size, or between the old size and the new one: the
@@ -827,6 +891,57 @@ private slots:
         QCOMPARE(readAll(unchanged.file), bytes);
         // Each is named once.
         QVERIFY(TakeInterruptedSaves().isEmpty());
+    }
+
+    // All the saves a start finds interrupted are one notice; a copy goes a month after the notice
+    // that named it, one not yet named stays whatever its age.
+    void keptCopies_oneNoticeAndAMonthAfterIt()
+    {
+        takeInterruptedSaves();
+        const QString kept = path(QStringLiteral("data/kept"));
+        QVERIFY(QDir().mkpath(kept));
+        const QByteArray bytes = profile(4 * 1024, "Jump");
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-31);
+        const auto age = [](const QString &name, const QDateTime &when) {
+            QFile file(name);
+            return file.open(QIODevice::ReadWrite)
+                && file.setFileTime(when, QFileDevice::FileModificationTime);
+        };
+        QStringList files;
+        QStringList copies;
+        for (const char *name : { "first.ini", "second.ini" }) {
+            const QString file = path(QString::fromLatin1(name));
+            const QString copy = kept + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral("-old");
+            QVERIFY(writeAll(file, bytes.left(100)));
+            QVERIFY(writeAll(copy, bytes));
+            QVERIFY(writeAll(copy + QStringLiteral(".origin"), file.toUtf8()));
+            // Not yet named, so its age does not count.
+            QVERIFY(age(copy, old));
+            files << file;
+            copies << copy;
+        }
+        const QString namedOld = kept + QStringLiteral("/named-earlier.ini-old");
+        const QString namedRecent = kept + QStringLiteral("/named-earlier.ini-recent");
+        QVERIFY(writeAll(namedOld, bytes) && age(namedOld, old));
+        QVERIFY(writeAll(namedRecent, bytes) && age(namedRecent, old.addDays(2)));
+
+        const QList<InterruptedSave> saves = TakeInterruptedSaves();
+        QCOMPARE(saves.size(), 2);
+        const QString notice = InterruptedSavesMessage(saves);
+        QCOMPARE(notice.count(QStringLiteral("\r\n")), 2);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(notice.contains(files[i] + QStringLiteral(" in ") + copies[i]));
+            QVERIFY(QFileInfo::exists(copies[i]));
+        }
+        QVERIFY(!QFileInfo::exists(namedOld));
+        QVERIFY(QFileInfo::exists(namedRecent));
+        // The month of the two just named starts now.
+        QVERIFY(TakeInterruptedSaves().isEmpty());
+        for (const QString &copy : copies)
+            QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(InterruptedSavesMessage({ saves[0] }), InterruptedSaveMessage(saves[0]));
+        for (const QString &name : copies + QStringList { namedRecent })
+            QVERIFY(QFile::remove(name));
     }
 
     // A file far beyond any profile (sparse here, so it costs no disk) is not read into memory:

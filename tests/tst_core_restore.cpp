@@ -229,9 +229,9 @@ private slots:
     }
 
     // user.ini stays the same file: its other names see the restored bytes, a link to it stays a
-    // link, and its mode is kept (on Windows, its attributes). Windows makes symbolic links only
-    // for an administrator or in developer mode; the compatibility layer (wine) reports one made
-    // and makes none. Where none can be made, the restore goes to user.ini by its own name.
+    // link, and its mode is kept (on Windows, its attributes); the safety copy gets its mode. Windows makes
+    // symbolic links only for an administrator or in developer mode; the compatibility layer (wine) reports
+    // one made and makes none. Where none can be made, the restore goes to user.ini by its own name.
     void restore_keepsLinksAndMode()
     {
         QVERIFY(QDir().mkpath(path(QStringLiteral("game"))));
@@ -269,6 +269,9 @@ private slots:
 #else
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        // The safety copy of a private profile is as private.
+        QCOMPARE(::stat(QFile::encodeName(path(QStringLiteral("safety.bindex"))).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0600));
 #endif
         if (!linked)

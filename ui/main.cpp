@@ -148,9 +148,9 @@ int main(int argc, char *argv[])
 
     // Copies kept by saves that a crash cut off sit in the data directory, which the player
     // would never look into.
-    for (const bindex::InterruptedSave &save : bindex::TakeInterruptedSaves())
+    if (const QList<bindex::InterruptedSave> saves = bindex::TakeInterruptedSaves(); !saves.isEmpty())
         bindex::MsgBox(
-            bindex::InterruptedSaveMessage(save), bindex::MessageStyle::Information, bindex::ProgramTitle);
+            bindex::InterruptedSavesMessage(saves), bindex::MessageStyle::Information, bindex::ProgramTitle);
 
     auto *splash = new frmSplash;
     splash->show();

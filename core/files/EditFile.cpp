@@ -48,7 +48,7 @@ bool StillAsRead(const QString &file, const FileReading &reading)
 
 } // namespace
 
-bool EditFile(const QString &target, const FileEdit &edit)
+bool EditFile(const QString &target, const FileEdit &edit, FailureReason *why)
 {
     if (target.isEmpty())
         return false;
@@ -65,7 +65,7 @@ bool EditFile(const QString &target, const FileEdit &edit)
             return false;
         const ReplaceResult result = ReplaceFile(
             target, [&](const ByteSink &sink) { return sink(bytes->constData(), bytes->size()); },
-            [&] { return StillAsRead(target, reading); });
+            [&] { return StillAsRead(target, reading); }, {}, why);
         if (result != ReplaceResult::Changed)
             return result == ReplaceResult::Done;
         // A writer that is still at it is given a moment to finish.

@@ -11,6 +11,8 @@
 
 namespace bindex {
 
+struct FailureReason;
+
 // The new contents of a file from its current ones, or nothing to give up the save.
 using FileEdit = std::function<std::optional<QByteArray>(const QByteArray &current)>;
 
@@ -18,7 +20,8 @@ using FileEdit = std::function<std::optional<QByteArray>(const QByteArray &curre
 // result, holding the file's lock (FileLock) throughout. A file that another program changes
 // meanwhile is read again and edited afresh, a few times at most. False, with the file as it was,
 // when the lock cannot be had, the file is not an ordinary file or is larger than MaxFileSize,
-// cannot be read or written, never holds still, or `edit` gives nothing.
-bool EditFile(const QString &target, const FileEdit &edit);
+// cannot be read or written, never holds still, or `edit` gives nothing; `why`, when given, then
+// says why. `edit` may say why itself, through the same `why`.
+bool EditFile(const QString &target, const FileEdit &edit, FailureReason *why = nullptr);
 
 } // namespace bindex

@@ -21,11 +21,12 @@ public:
     explicit Source(const QString &path)
         : m_file(path, FileHandle::Mode::Read)
     {
-        const std::optional<FileStatus> status = m_file.isOpen() ? m_file.status() : std::nullopt;
-        m_open = status && status->regular && status->size <= MaxFileSize;
+        m_status = m_file.isOpen() ? m_file.status() : std::nullopt;
+        m_open = m_status && m_status->regular && m_status->size <= MaxFileSize;
     }
 
     bool isOpen() const { return m_open; }
+    int permissions() const { return CopyPermissions(m_status); }
 
     bool copyTo(const ByteSink &sink)
     {
@@ -45,26 +46,32 @@ public:
 
 private:
     FileHandle m_file;
+    std::optional<FileStatus> m_status;
     bool m_open = false;
 };
 
 } // namespace
 
-bool FileCopy(const QString &source, const QString &target)
+bool FileCopy(const QString &source, const QString &target, FailureReason *why)
 {
     if (source.isEmpty() || target.isEmpty())
         return false;
     // A directory in the target's place would only fail at the rename, after the whole copy.
     if (QFileInfo(target).isDir())
         return false;
+    // The source is user.ini: a save of it must not run into the copy, which is read whole under
+    // its lock.
+    const FileLock lock(source);
+    if (!lock.isLocked())
+        return false;
     Source in(source);
     if (!in.isOpen())
         return false;
-    // The target may be user.ini itself (a restore): no save of ours may run into the copy.
-    const FileLock lock(target);
-    if (!lock.isLocked())
-        return false;
-    return ReplaceFile(target, [&](const ByteSink &sink) { return in.copyTo(sink); }) == ReplaceResult::Done;
+    // The copy is a file of its own in the chosen folder, never written through a link at its name.
+    const ReplaceOptions options { false, in.permissions() };
+    return ReplaceFile(
+               target, [&](const ByteSink &sink) { return in.copyTo(sink); }, {}, options, why)
+        == ReplaceResult::Done;
 }
 
 } // namespace bindex

@@ -215,6 +215,11 @@ bool FileHandle::sync()
     return true;
 }
 
+bool FileHandle::setPermissions(int)
+{
+    return true;
+}
+
 // Windows refuses an opening that lets no one else write while another handle may write, which
 // tells. That opening is closed at once: a program that opens the file for writing in the same
 // instant is refused for that instant only.
@@ -277,6 +282,7 @@ FileStatus StatusFrom(const struct stat &st)
 #endif
     status.links = quint32(st.st_nlink);
     status.regular = S_ISREG(st.st_mode);
+    status.unixPermissions = int(st.st_mode & 07777);
     return status;
 }
 
@@ -410,6 +416,15 @@ bool FileHandle::sync()
     return true;
 }
 
+bool FileHandle::setPermissions(int unixPermissions)
+{
+    if (::fchmod(m_fd, mode_t(unixPermissions) & 07777) != 0) {
+        m_error = errno;
+        return false;
+    }
+    return true;
+}
+
 // The kernel refuses a read lease on a file that is open for writing anywhere, which tells. The
 // lease is given back at once, so a program opening the file meanwhile waits no longer than that;
 // the notice of its opening comes as SIGURG, which is ignored unless the program asks for it.
@@ -471,6 +486,13 @@ void SyncDirectory([[maybe_unused]] const QString &directory)
         ::close(fd);
     }
 #endif
+}
+
+int CopyPermissions(const std::optional<FileStatus> &status)
+{
+    if (!status || status->unixPermissions < 0)
+        return -1;
+    return (status->unixPermissions & 0666) | 0200;
 }
 
 bool CopyContents(const FileHandle &from, FileHandle &to)

@@ -39,6 +39,8 @@ struct FileStatus
     bool readOnlyAttribute = false;
     // Windows' file attributes (FILE_ATTRIBUTE_*); 0 on Unix.
     quint32 windowsAttributes = 0;
+    // The Unix permission bits, set-id bits included; -1 on Windows.
+    int unixPermissions = -1;
 };
 
 class FileHandle
@@ -79,6 +81,8 @@ public:
     bool truncate(qint64 size);
     // Waits until what was written is on the disk.
     bool sync();
+    // Gives the file exactly these Unix permission bits; nothing to do on Windows.
+    bool setPermissions(int unixPermissions);
     // Whether another program holds this file open for writing, and so may be halfway through
     // rewriting it even when it has written nothing for a while. False where that cannot be told.
     bool openForWritingElsewhere() const;
@@ -115,6 +119,11 @@ private:
 // The status of what `path` names, links followed; nothing when it cannot be had, and then
 // `missing`, when given, tells whether that is because nothing is there.
 std::optional<FileStatus> FileStatusOf(const QString &path, bool *missing = nullptr);
+
+// The permission bits a new copy of a file with `status` gets: its read and write bits, so that a
+// private file stays private, with its owner's write bit always (the owner writes the next copy
+// over it) and no set-id bits; -1 where the system has no such bits.
+int CopyPermissions(const std::optional<FileStatus> &status);
 
 // Copies the whole of `from` into `to` from their starts, at most MaxFileSize bytes.
 bool CopyContents(const FileHandle &from, FileHandle &to);

@@ -1,16 +1,22 @@
 #pragma once
 // Keeping other saves of the same file out while one reads, changes and replaces it.
 //
-// The lock is a lock file in the per-user data directory, named from the file's canonical path:
-// never beside the file, whose directory may not be writable, and never on the file itself, which
-// a save replaces and which the game must be free to open. It holds among programs that use it
-// (every Bindex of the same user); other programs are not kept out.
+// Every saver of one file takes the same lock, whatever name (a hard link, a symbolic link), home
+// or user it came through, and the system drops the lock when its holder dies, so nothing stale can
+// remain and nothing is left on the disk:
+//   - on Unix an advisory lock (flock) on the file itself, taken on a descriptor opened for reading
+//     only; the game never asks for one and is not kept out;
+//   - on Windows, where locks on a file's bytes are enforced against every reader (the game could
+//     not read its own settings), a named mutex made from the file's identity (the volume's serial
+//     number and the file's index), which every user of the machine may take.
+// A file that does not exist yet is locked through its folder the same way. Once taken, the lock is
+// checked against the path again: a save that renamed a new file into place meanwhile made the path
+// name another file, whose lock is taken instead.
+//
+// A lock is taken once for one operation: a second lock on the same file from the same program
+// waits on the first (Unix) or does not keep it out (Windows).
 
 #include <QString>
-
-#include <memory>
-
-class QLockFile;
 
 namespace bindex {
 
@@ -20,21 +26,30 @@ public:
     // How long a save waits for another one to finish before it gives up.
     static constexpr int DefaultWaitMs = 5000;
 
-    // Tries to take the lock for `path` for up to `waitMs` milliseconds. A lock left by a process
-    // that no longer runs is taken over.
+    // Tries to take the lock of the file at `path` (links followed) for up to `waitMs`
+    // milliseconds; 0 tries once.
     explicit FileLock(const QString &path, int waitMs = DefaultWaitMs);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
+    // The lock is held, or the file lies on a file system that keeps no locks at all (some network
+    // and user-space file systems), where a save goes on without it.
     bool isLocked() const;
+    // Another holder kept the lock for the whole wait (rather than the file or its folder being
+    // out of reach).
+    bool heldElsewhere() const { return m_heldElsewhere; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-};
+    void release();
 
-// The form of `path` that every spelling of the same file shares: links and "." or ".." resolved
-// as far as the file or its directory exists.
-QString CanonicalFilePath(const QString &path);
+#ifdef Q_OS_WIN
+    void *m_mutex = nullptr;
+#else
+    int m_fd = -1;
+    bool m_unguarded = false;
+#endif
+    bool m_heldElsewhere = false;
+};
 
 } // namespace bindex

@@ -16,6 +16,9 @@ namespace {
 
 const QString KeptRecordSuffix = QStringLiteral(".origin");
 
+// How long a copy stays once the player has been told of it.
+constexpr int KeptCopyDays = 30;
+
 QString KeptDirectory()
 {
     const QString base = UserDataFolder();
@@ -29,7 +32,25 @@ bool SameContents(const QString &a, const QString &b)
     return first && second && *first == *second;
 }
 
+// A copy without a record was named to the player at an earlier start, which gave it that time;
+// after a month it has served its turn.
+void RemoveCopiesNamedAMonthAgo(const QDir &dir)
+{
+    const QDateTime monthAgo = QDateTime::currentDateTimeUtc().addDays(-KeptCopyDays);
+    for (const QFileInfo &copy : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!copy.fileName().endsWith(KeptRecordSuffix)
+            && !QFileInfo::exists(copy.filePath() + KeptRecordSuffix)
+            && copy.lastModified().toUTC() < monthAgo)
+            QFile::remove(copy.filePath());
+    }
+}
+
 } // namespace
+
+QString KeptCopy::folder()
+{
+    return KeptDirectory();
+}
 
 bool KeptCopy::keep(const QString &target, const FileHandle &file)
 {
@@ -79,6 +100,7 @@ QList<InterruptedSave> TakeInterruptedSaves()
     if (directory.isEmpty())
         return saves;
     const QDir dir(directory);
+    RemoveCopiesNamedAMonthAgo(dir);
     const QStringList records
         = dir.entryList({ QLatin1Char('*') + KeptRecordSuffix }, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : records) {
@@ -93,17 +115,22 @@ QList<InterruptedSave> TakeInterruptedSaves()
             continue;
         // A save that is under way right now, in another Bindex, was not interrupted.
         const FileLock lock(path, 0);
-        if (!lock.isLocked())
+        if (lock.heldElsewhere())
             continue;
         const bool kept = QFileInfo(copy).isFile();
         // Cut off before it wrote anything: the file still holds what the copy holds.
         const bool unchangedFile = kept && SameContents(copy, path);
         if (!QFile::remove(record) || !kept)
             continue;
-        if (unchangedFile)
+        if (unchangedFile) {
             QFile::remove(copy);
-        else
-            saves.append({ path, copy });
+            continue;
+        }
+        // From now on its time is when the player was told of it.
+        QFile named(copy);
+        if (named.open(QIODevice::ReadWrite))
+            named.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+        saves.append({ path, copy });
     }
     return saves;
 }
@@ -113,6 +140,17 @@ QString InterruptedSaveMessage(const InterruptedSave &save)
     return QStringLiteral("An earlier save of ") + save.path
         + QStringLiteral(" was interrupted. Its previous contents are kept in ") + save.copy
         + QLatin1Char('.');
+}
+
+QString InterruptedSavesMessage(const QList<InterruptedSave> &saves)
+{
+    if (saves.size() == 1)
+        return InterruptedSaveMessage(saves.front());
+    QString text
+        = QStringLiteral("Earlier saves of these files were interrupted. Their previous contents are kept:");
+    for (const InterruptedSave &save : saves)
+        text += QStringLiteral("\r\n") + save.path + QStringLiteral(" in ") + save.copy;
+    return text;
 }
 
 } // namespace bindex

@@ -1,5 +1,6 @@
 #include "core/files/ReplaceFile.h"
 
+#include "core/files/FailureReason.h"
 #include "core/files/FileHandle.h"
 #include "core/files/FileLimits.h"
 #include "core/files/FileMetadata.h"
@@ -121,7 +122,7 @@ bool Refused(int error)
 // the system offers unnamed temporary files (`unnamed`), the file gets its name only once it is
 // complete, so that a save killed before leaves nothing behind.
 Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &status, const ByteSource &source,
-    const std::function<bool()> &unchanged, bool unnamed)
+    const std::function<bool()> &unchanged, bool unnamed, int newFileMode)
 {
     const bool exists = status.has_value();
     const QFileInfo info(target);
@@ -133,8 +134,9 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &sta
     const struct stat *old = exists ? &oldStat : nullptr;
     RemoveStaleTemporaries(directory);
 
-    // Readable by the owner alone until it has the target's mode; a new file gets the usual one.
-    const mode_t mode = old ? 0600 : 0666;
+    // Readable by the owner alone until it has the target's mode; a new file gets the usual one,
+    // or exactly the bits asked for.
+    const mode_t mode = old || newFileMode >= 0 ? 0600 : 0666;
     FileHandle out;
     QByteArray temporary;
 #ifdef O_TMPFILE
@@ -173,11 +175,17 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &sta
 
     if (old && !CarryMetadata(path, *old, out.native()))
         return Step::InPlace;
+    if (!old && newFileMode >= 0 && ::fchmod(out.native(), mode_t(newFileMode) & 07777) != 0)
+        return Step::Failed;
     qint64 written = 0;
     const ByteSink sink = SinkInto(out, written);
     if (!source(sink) || !out.sync())
         return Step::Failed;
+    if (unchanged && !unchanged())
+        return Step::Changed;
 
+    // An unnamed file gets its name only now, just before the rename: a save killed before leaves
+    // nothing, one killed between the two a file of ours (which a later save clears away).
     if (unnamed) {
         temporary = Encoded(directory + QLatin1Char('/') + TemporaryName(info.fileName()));
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.native());
@@ -186,10 +194,11 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &sta
             return Step::NoUnnamedFile;
         }
     }
-    if (unchanged && !unchanged())
-        return Step::Changed;
+    // A user.ini that is a mount point of its own (a single file mounted into a container or a
+    // sandbox) cannot be renamed over, nor one whose name leads to another file system: both are
+    // written in place.
     if (::rename(temporary.constData(), path.constData()) != 0)
-        return Refused(errno) && old ? Step::InPlace : Step::Failed;
+        return (Refused(errno) || errno == EBUSY || errno == EXDEV) && old ? Step::InPlace : Step::Failed;
     // The directory is not synced: after a power cut the rename may be lost, but then the old
     // file is there, complete, and a save is not held up by a second wait for the disk.
     cleanup.armed = false;
@@ -230,7 +239,7 @@ bool ReplaceLeavesAGap()
 // ReplaceFileW gives it the target's identity: its attributes, its access list, its creation time
 // and its short name, as a file replaced in place would keep them.
 Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &old, const ByteSource &source,
-    const std::function<bool()> &unchanged, bool)
+    const std::function<bool()> &unchanged, bool, int)
 {
     const bool exists = old.has_value();
     const QFileInfo info(target);
@@ -309,7 +318,7 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &old
 #endif
 
 Step ReplaceInPlace(const QString &target, const FileStatus &old, const ByteSource &source,
-    const std::function<bool()> &unchanged)
+    const std::function<bool()> &unchanged, FailureReason *why)
 {
     if (old.size > MaxFileSize)
         return Step::Failed;
@@ -320,8 +329,10 @@ Step ReplaceInPlace(const QString &target, const FileStatus &old, const ByteSour
     if (!status || !status->regular || status->identity != old.identity)
         return Step::Failed;
     KeptCopy kept;
-    if (!kept.keep(target, in))
+    if (!kept.keep(target, in)) {
+        Fail(why, Failure::KeptCopyFolder, QDir::toNativeSeparators(KeptCopy::folder()));
         return Step::Failed;
+    }
     if (unchanged && !unchanged()) {
         kept.discard();
         return Step::Changed;
@@ -345,32 +356,51 @@ Step ReplaceInPlace(const QString &target, const FileStatus &old, const ByteSour
     return Step::Failed;
 }
 
+// Whether the program may write the existing file: what a player write-protects stays as it is
+// (and Windows refuses such a file anyway). The system's own check, so root still may.
+bool MayWrite([[maybe_unused]] const QString &path, [[maybe_unused]] const FileStatus &status)
+{
+#ifdef Q_OS_WIN
+    return !status.readOnlyAttribute;
+#else
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 || (errno != EACCES && errno != EROFS);
+#endif
+}
+
 } // namespace
 
-ReplaceResult ReplaceFile(
-    const QString &target, const ByteSource &source, const std::function<bool()> &unchanged)
+ReplaceResult ReplaceFile(const QString &target, const ByteSource &source,
+    const std::function<bool()> &unchanged, const ReplaceOptions &options, FailureReason *why)
 {
-    const std::optional<QString> resolved = FollowLinks(target);
-    if (target.isEmpty() || !resolved)
+    if (target.isEmpty())
+        return ReplaceResult::Failed;
+    std::optional<QString> resolved = target;
+    if (options.followLinks)
+        resolved = FollowLinks(target);
+    else if (QFileInfo(target).isSymbolicLink()) {
+        Fail(why, Failure::NameIsALink, QDir::toNativeSeparators(target));
+        return ReplaceResult::Failed;
+    }
+    if (!resolved)
         return ReplaceResult::Failed;
     bool missing = false;
     const std::optional<FileStatus> old = FileStatusOf(*resolved, &missing);
     if ((!old && !missing) || (old && !old->regular))
         return ReplaceResult::Failed;
-    // Windows refuses to write a file that carries the read-only attribute; so do we, rather than
-    // replace it with a file that does not.
-    if (old && old->readOnlyAttribute)
+    if (old && !MayWrite(*resolved, *old)) {
+        Fail(why, Failure::ReadOnly, QDir::toNativeSeparators(*resolved));
         return ReplaceResult::Failed;
+    }
 
     Step step = Step::InPlace;
     // A rename would leave the other names of the file with the old contents.
     if (!old || old->links <= 1) {
-        step = ReplaceByRename(*resolved, old, source, unchanged, true);
+        step = ReplaceByRename(*resolved, old, source, unchanged, true, options.newFileMode);
         if (step == Step::NoUnnamedFile)
-            step = ReplaceByRename(*resolved, old, source, unchanged, false);
+            step = ReplaceByRename(*resolved, old, source, unchanged, false, options.newFileMode);
     }
     if (step == Step::InPlace && old)
-        step = ReplaceInPlace(*resolved, *old, source, unchanged);
+        step = ReplaceInPlace(*resolved, *old, source, unchanged, why);
     switch (step) {
     case Step::Done:
         return ReplaceResult::Done;

@@ -23,6 +23,8 @@
 
 namespace bindex {
 
+struct FailureReason;
+
 // Takes one piece of the new contents; false stops the writing.
 using ByteSink = std::function<bool(const char *data, qint64 size)>;
 
@@ -37,10 +39,23 @@ enum class ReplaceResult {
     Changed,
 };
 
+struct ReplaceOptions
+{
+    // Symbolic links at the target stay and the file they point to is written, as for user.ini. A
+    // copy (a backup, a safety copy) is a file of its own in the chosen folder instead: a link at
+    // its name is refused, whoever planted it.
+    bool followLinks = true;
+    // The permission bits (Unix) a file made new gets, such as the copied file's own, so that a
+    // private profile stays private; -1 for the usual ones.
+    int newFileMode = -1;
+};
+
 // Replaces the contents of `target` (a missing file is created) by what `source` gives, at most
 // MaxFileSize bytes. `unchanged`, when given, is asked right before the target itself is touched
-// (the rename, or the first write in place). Symbolic links stay; the file they point to is written.
-ReplaceResult ReplaceFile(
-    const QString &target, const ByteSource &source, const std::function<bool()> &unchanged = {});
+// (the rename, or the first write in place). A file that the program may not write (its mode, on
+// Windows its read-only attribute) is not written. On a failure `why`, when given, says why.
+ReplaceResult ReplaceFile(const QString &target, const ByteSource &source,
+    const std::function<bool()> &unchanged = {}, const ReplaceOptions &options = {},
+    FailureReason *why = nullptr);
 
 } // namespace bindex

@@ -4,6 +4,7 @@
 #include "core/UserIni.h"
 #include "core/files/ByteScan.h"
 #include "core/files/EditFile.h"
+#include "core/files/FileHandle.h"
 #include "core/files/FileLimits.h"
 #include "core/files/ReplaceFile.h"
 #include "core/files/mINIFile.h"
@@ -122,7 +123,8 @@ BackupCheck CheckBackup(const QString &path)
     return IsProfile(*read.bytes) ? BackupCheck::Profile : BackupCheck::NotAProfile;
 }
 
-bool RestoreUserIni(const QString &backup, const QString &userIni, const QString &safetyCopy)
+bool RestoreUserIni(
+    const QString &backup, const QString &userIni, const QString &safetyCopy, FailureReason *why)
 {
     if (userIni.isEmpty() || safetyCopy.isEmpty())
         return false;
@@ -134,29 +136,40 @@ bool RestoreUserIni(const QString &backup, const QString &userIni, const QString
 
     bool claimed = false;
     bool written = false;
-    return EditFile(userIni, [&](const QByteArray &current) -> std::optional<QByteArray> {
-        if (!QFileInfo::exists(userIni))
-            return restored;
-        // The name is taken at once, so that no other file of that name is written over. When
-        // another program changes user.ini meanwhile, the edit runs again and the copy is written
-        // afresh from what it wrote.
-        if (!claimed) {
-            QFile placeholder(safetyCopy);
-            if (!placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    return EditFile(
+        userIni,
+        [&](const QByteArray &current) -> std::optional<QByteArray> {
+            if (!QFileInfo::exists(userIni))
+                return restored;
+            // The name is taken at once, so that no other file of that name is written over. When
+            // another program changes user.ini meanwhile, the edit runs again and the copy is written
+            // afresh from what it wrote.
+            // It gets user.ini's permission bits, so that a private profile stays private.
+            if (!claimed) {
+                const int permissions = CopyPermissions(FileStatusOf(userIni));
+                FileHandle placeholder(safetyCopy, FileHandle::Mode::CreateNew);
+                if (!placeholder.isOpen())
+                    return std::nullopt;
+                if (permissions >= 0 && !placeholder.setPermissions(permissions)) {
+                    placeholder.close();
+                    QFile::remove(safetyCopy);
+                    return std::nullopt;
+                }
+                claimed = true;
+            }
+            const ReplaceResult copied = ReplaceFile(
+                safetyCopy, [&](const ByteSink &sink) { return sink(current.constData(), current.size()); },
+                {}, ReplaceOptions { false, -1 }, why);
+            if (copied != ReplaceResult::Done) {
+                // An empty placeholder would only look like a safety copy; one made before stays.
+                if (!written)
+                    QFile::remove(safetyCopy);
                 return std::nullopt;
-            claimed = true;
-        }
-        const ReplaceResult copied = ReplaceFile(
-            safetyCopy, [&](const ByteSink &sink) { return sink(current.constData(), current.size()); });
-        if (copied != ReplaceResult::Done) {
-            // An empty placeholder would only look like a safety copy; one made before stays.
-            if (!written)
-                QFile::remove(safetyCopy);
-            return std::nullopt;
-        }
-        written = true;
-        return restored;
-    });
+            }
+            written = true;
+            return restored;
+        },
+        why);
 }
 
 QString NotABackupMessage(const QString &name)

@@ -13,6 +13,8 @@
 
 namespace bindex {
 
+struct FailureReason;
+
 // A backup file of a directory.
 struct BackupFile
 {
@@ -62,7 +64,8 @@ BackupCheck CheckBackup(const QString &path);
 // `safetyCopy`, a name that must not be taken yet; a safety copy that cannot be written stops the
 // restore. False on any failure, with user.ini byte for byte as it was; a safety copy that was
 // made stays.
-bool RestoreUserIni(const QString &backup, const QString &userIni, const QString &safetyCopy);
+bool RestoreUserIni(
+    const QString &backup, const QString &userIni, const QString &safetyCopy, FailureReason *why = nullptr);
 
 inline const QString RestoreSuccessfulTitle = QStringLiteral("Restore Successful");
 

@@ -505,76 +505,79 @@ bool ValidKeyName(const QByteArray &name)
 
 } // namespace
 
-bool WriteIniValue(
-    const QString &section, const QString &key, const QString &value, const QString &file, IniFileText form)
+bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file,
+    IniFileText form, FailureReason *why)
 {
     const QChar nul(u'\0');
     if (file.isEmpty() || section.contains(nul) || key.contains(nul) || value.contains(nul))
         return false;
     // Another program may save the file meanwhile; the edit is then made again on what it wrote.
-    return EditFile(file, [&](QByteArray old) -> std::optional<QByteArray> {
-        ProfileText profile(std::move(old));
-        if (!profile.writable())
-            return std::nullopt;
-        if (form == IniFileText::Utf8)
-            profile.becomeUtf8();
+    return EditFile(
+        file,
+        [&](QByteArray old) -> std::optional<QByteArray> {
+            ProfileText profile(std::move(old));
+            if (!profile.writable())
+                return std::nullopt;
+            if (form == IniFileText::Utf8)
+                profile.becomeUtf8();
 
-        const TextEncoding encoding = profile.encoding();
-        const NameQuery sectionQuery(section, profile);
-        const NameQuery keyQuery(key, profile);
-        const std::optional<QByteArray> encodedValue = EncodeText(value, encoding);
-        if (!sectionQuery.storable() || !keyQuery.storable() || !encodedValue)
-            return std::nullopt;
-        const QByteArray sectionName = sectionQuery.bytes().toByteArray();
-        const QByteArray keyName = keyQuery.bytes().toByteArray();
-        const QByteArray &valueBytes = *encodedValue;
-        if (!ValidSectionName(sectionName) || !ValidKeyName(keyName) || valueBytes.contains('\r')
-            || valueBytes.contains('\n'))
-            return std::nullopt;
+            const TextEncoding encoding = profile.encoding();
+            const NameQuery sectionQuery(section, profile);
+            const NameQuery keyQuery(key, profile);
+            const std::optional<QByteArray> encodedValue = EncodeText(value, encoding);
+            if (!sectionQuery.storable() || !keyQuery.storable() || !encodedValue)
+                return std::nullopt;
+            const QByteArray sectionName = sectionQuery.bytes().toByteArray();
+            const QByteArray keyName = keyQuery.bytes().toByteArray();
+            const QByteArray &valueBytes = *encodedValue;
+            if (!ValidSectionName(sectionName) || !ValidKeyName(keyName) || valueBytes.contains('\r')
+                || valueBytes.contains('\n'))
+                return std::nullopt;
 
-        QByteArray &bytes = profile.bytes();
-        // The section a read finds, found the way a read finds it.
-        std::optional<SectionRange> range;
-        {
-            Sections sections(bytes);
-            if (const Sections::Info *info = sections.find(sectionName))
-                range = info->range;
-        }
-        const QByteArray eol = LineBreakOf(bytes);
-        if (range) {
-            std::optional<Entry> found;
-            qsizetype lastEntryEnd = range->header.lineEnd;
-            ScanEntries(bytes, *range, [&](const Entry &e) {
-                if (SameName(e.name, keyName)) {
-                    found = e;
-                    return false;
-                }
-                lastEntryEnd = e.lineEnd;
-                return true;
-            });
-            if (found)
-                bytes.replace(found->valueStart, found->lineEnd - found->valueStart, valueBytes);
-            else
-                InsertLineAfter(bytes, lastEntryEnd, keyName + '=' + valueBytes, eol);
-        } else {
-            const QByteArray lines = '[' + sectionName + ']' + eol + keyName + '=' + valueBytes;
-            const bool fresh = bytes.isEmpty() || (bytes.size() == 3 && HasBom(bytes));
-            if (fresh)
-                bytes += lines + eol;
-            else if (IsBreak(bytes.back()))
-                bytes += lines + eol;
-            else
-                bytes += eol + lines;
-        }
+            QByteArray &bytes = profile.bytes();
+            // The section a read finds, found the way a read finds it.
+            std::optional<SectionRange> range;
+            {
+                Sections sections(bytes);
+                if (const Sections::Info *info = sections.find(sectionName))
+                    range = info->range;
+            }
+            const QByteArray eol = LineBreakOf(bytes);
+            if (range) {
+                std::optional<Entry> found;
+                qsizetype lastEntryEnd = range->header.lineEnd;
+                ScanEntries(bytes, *range, [&](const Entry &e) {
+                    if (SameName(e.name, keyName)) {
+                        found = e;
+                        return false;
+                    }
+                    lastEntryEnd = e.lineEnd;
+                    return true;
+                });
+                if (found)
+                    bytes.replace(found->valueStart, found->lineEnd - found->valueStart, valueBytes);
+                else
+                    InsertLineAfter(bytes, lastEntryEnd, keyName + '=' + valueBytes, eol);
+            } else {
+                const QByteArray lines = '[' + sectionName + ']' + eol + keyName + '=' + valueBytes;
+                const bool fresh = bytes.isEmpty() || (bytes.size() == 3 && HasBom(bytes));
+                if (fresh)
+                    bytes += lines + eol;
+                else if (IsBreak(bytes.back()))
+                    bytes += lines + eol;
+                else
+                    bytes += eol + lines;
+            }
 
-        // An 8-bit file that the change turns into valid UTF-8 would read differently from then on:
-        // a new value that happens to form a UTF-8 sequence, or the last invalid byte replaced.
-        if (encoding == TextEncoding::EightBit && !IsAscii(bytes)
-            && EightBitOrUtf8(bytes) != TextEncoding::EightBit)
-            return std::nullopt;
+            // An 8-bit file that the change turns into valid UTF-8 would read differently from then on:
+            // a new value that happens to form a UTF-8 sequence, or the last invalid byte replaced.
+            if (encoding == TextEncoding::EightBit && !IsAscii(bytes)
+                && EightBitOrUtf8(bytes) != TextEncoding::EightBit)
+                return std::nullopt;
 
-        return profile.fileBytes();
-    });
+            return profile.fileBytes();
+        },
+        why);
 }
 
 } // namespace bindex

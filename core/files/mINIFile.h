@@ -22,6 +22,8 @@
 
 namespace bindex {
 
+struct FailureReason;
+
 // Longest value a read returns; a longer stored value comes back cut to this many characters
 // (code points: a surrogate pair is one).
 inline constexpr int MaxIniValueLength = 254;
@@ -48,7 +50,7 @@ QString ReadIniValue(
 // `form` makes it UTF-8. With IniFileText::Utf8 a file in another encoding is first turned into UTF-8 as a
 // whole.
 bool WriteIniValue(const QString &section, const QString &key, const QString &value, const QString &file,
-    IniFileText form = IniFileText::AsFound);
+    IniFileText form = IniFileText::AsFound, FailureReason *why = nullptr);
 
 // The encoding of the file's text, as reads and writes take it; 8-bit for a missing file.
 TextEncoding IniFileEncoding(const QString &file);
