@@ -122,9 +122,9 @@ TextEncoding LocatedUserIni::encoding() const
     return IniFileEncoding(m_path);
 }
 
-bool LocatedUserIni::saveBinding(const QString &key, const QString &line) const
+bool LocatedUserIni::saveBinding(const QString &key, const QString &line, FailureReason *why) const
 {
-    return WriteIniValue(KeyBindsSection, key, line, m_path);
+    return WriteIniValue(KeyBindsSection, key, line, m_path, IniFileText::AsFound, why);
 }
 
 QString LocatedUserIni::saveFailedMessage() const

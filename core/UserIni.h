@@ -91,8 +91,8 @@ public:
     // The encoding of the file's text as it stands now.
     TextEncoding encoding() const;
     // Writes `line` as the binding of `key` ("Engine.Input"); false, with the file as it was, when
-    // it could not be saved.
-    bool saveBinding(const QString &key, const QString &line) const;
+    // it could not be saved, and `why`, when given, says why.
+    bool saveBinding(const QString &key, const QString &line, FailureReason *why = nullptr) const;
     // "Your key binds could not be saved to <path>"
     QString saveFailedMessage() const;
 

@@ -136,4 +136,34 @@ struct ChildSetup
 
 #endif
 
+// A child process that holds the lock of `file` until it is killed.
+class LockHolder
+{
+public:
+    explicit LockHolder(const QString &file, const QString &dataDir = QString())
+    {
+        if (!dataDir.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("BINDEX_DATA_DIR"), dataDir);
+            m_child.setProcessEnvironment(environment);
+        }
+        m_child.start(ChildProgramPath(QStringLiteral("helper_lock")), { file });
+        m_holds = m_child.waitForReadyRead(20000) && m_child.readLine().trimmed() == "locked";
+    }
+    ~LockHolder() { kill(); }
+
+    bool holds() const { return m_holds; }
+    void kill()
+    {
+        if (m_child.state() == QProcess::NotRunning)
+            return;
+        m_child.kill();
+        m_child.waitForFinished();
+    }
+
+private:
+    QProcess m_child;
+    bool m_holds = false;
+};
+
 } // namespace

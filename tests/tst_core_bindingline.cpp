@@ -242,10 +242,21 @@ private slots:
             << "cboText";
         QTest::newRow("separator before what cannot be stored")
             << EditorFields(F().key("F").text("Say", "\u65e5|")) << separator << info << "txtText";
+        // The first character the file cannot store is named, as it looks where it can be seen.
+        const auto named = [&](const QString &character) -> QString {
+            return unstorable + QStringLiteral("\r\nThe character ") + character
+                + QStringLiteral(" cannot be stored in this file's 8-bit text (Windows-1252).");
+        };
         QTest::newRow("character 8-bit text lacks")
-            << EditorFields(F().key("F").text("Say", "\u65e5")) << unstorable << info << "txtText";
+            << EditorFields(F().key("F").text("Say", "caf\u00e9 \u65e5"))
+            << named(QStringLiteral("'\u65e5' (U+65E5)")) << info << "txtText";
+        QTest::newRow("Polish letter") << EditorFields(F().key("F").text("Say", "\u0105"))
+                                       << named(QStringLiteral("'\u0105' (U+0105)")) << info << "txtText";
+        QTest::newRow("outside the basic plane")
+            << EditorFields(F().key("F").text("Say", "ok \U0001F600"))
+            << named(QStringLiteral("'\U0001F600' (U+1F600)")) << info << "txtText";
         QTest::newRow("NUL") << EditorFields(F().key("F").text("Say", QStringLiteral("a") + QChar(0) + u'b'))
-                             << unstorable << info << "txtText";
+                             << named(QStringLiteral("U+0000")) << info << "txtText";
         QTest::newRow("windows-1252 passes")
             << EditorFields(F().key("F").text("Say", "\u20ac5 caf\u00e9")) << QString() << 0 << QString();
         QTest::newRow("254 characters pass")

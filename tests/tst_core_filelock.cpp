@@ -21,36 +21,6 @@ using namespace bindex;
 
 namespace {
 
-// A child process that holds the lock of `file` until it is killed.
-class Holder
-{
-public:
-    explicit Holder(const QString &file, const QString &dataDir = QString())
-    {
-        if (!dataDir.isEmpty()) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("BINDEX_DATA_DIR"), dataDir);
-            m_child.setProcessEnvironment(environment);
-        }
-        m_child.start(ChildProgramPath(QStringLiteral("helper_lock")), { file });
-        m_holds = m_child.waitForReadyRead(20000) && m_child.readLine().trimmed() == "locked";
-    }
-    ~Holder() { kill(); }
-
-    bool holds() const { return m_holds; }
-    void kill()
-    {
-        if (m_child.state() == QProcess::NotRunning)
-            return;
-        m_child.kill();
-        m_child.waitForFinished();
-    }
-
-private:
-    QProcess m_child;
-    bool m_holds = false;
-};
-
 // Saves of a helper in each of the two rows' ways; how many of each.
 constexpr int SavesEach = 200;
 
@@ -98,7 +68,7 @@ private slots:
             home = dir.filePath(QStringLiteral("another home"));
         }
 
-        Holder holder(file, home);
+        LockHolder holder(file, home);
         QVERIFY(holder.holds());
         const FileLock blocked(other, 0);
         QVERIFY(!blocked.isLocked());

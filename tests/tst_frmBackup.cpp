@@ -223,19 +223,28 @@ private slots:
         QCOMPARE(entries(m_dir.path()), outside);
     }
 
-    // A copy that fails says so, claims nothing, keeps the dialog open and leaves an older backup
-    // exactly as it was, with no temporary file beside it.
+    // A copy that fails says so and why, claims nothing, keeps the dialog open and leaves an older
+    // backup exactly as it was, with no temporary file beside it. The reason names %1: the target,
+    // its folder or user.ini, as the row says.
     void backup_failure_saysSoAndKeepsOlderBackup_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("target directory vanished") << QStringLiteral("vanished");
-        QTest::newRow("directory in the target's place") << QStringLiteral("directory");
-        QTest::newRow("user.ini gone") << QStringLiteral("gone");
-        QTest::newRow("medium full") << QStringLiteral("full");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("target directory vanished")
+            << QStringLiteral("vanished") << QStringLiteral("The folder %1 is not there any more.");
+        QTest::newRow("directory in the target's place")
+            << QStringLiteral("directory") << QStringLiteral("A folder has the name %1.");
+        QTest::newRow("user.ini gone")
+            << QStringLiteral("gone") << QStringLiteral("The file %1 is not there any more.");
+        QTest::newRow("medium full")
+            << QStringLiteral("full")
+            << QStringLiteral(
+                   "The system's limit on the size of the files this program may write was reached.");
     }
     void backup_failure_saysSoAndKeepsOlderBackup()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, reason);
         QVERIFY(writeAll(backupPath(QStringLiteral("older")), OlderBackup));
         QString target = backupPath(QStringLiteral("mybinds"));
         QString name = QStringLiteral("mybinds");
@@ -275,9 +284,12 @@ private slots:
             QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
         });
         QVERIFY(stayedOpen);
+        const QString named = fault == QLatin1String("gone") ? userIni()
+            : fault == QLatin1String("vanished")             ? vanished
+                                                             : target;
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { QStringLiteral("Your user.ini file could not be backed up to ") + target
-                    + QStringLiteral("."),
+                    + QStringLiteral(".\r\n") + reason.arg(native(named)),
                 MessageStyle::Critical, QStringLiteral("Error") } }));
         QCOMPARE(entries(backupDir()), before);
         QCOMPARE(readAll(backupPath(QStringLiteral("older"))), OlderBackup);

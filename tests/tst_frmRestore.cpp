@@ -341,18 +341,27 @@ private slots:
     // safety copy made before the failure stays, and shows in the list.
     void failure_leavesUserIniAsItWas_data()
     {
+        // The reason's %1: the backup, or the folder of the safety copy.
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("safetyCopyStays");
-        QTest::newRow("backup vanished") << "vanished" << false;
-        QTest::newRow("safety copy not writable") << "readOnly" << false;
-        QTest::newRow("medium full for the safety copy") << "safetyFull" << false;
-        QTest::newRow("medium full for user.ini") << "userIniFull" << true;
-        QTest::newRow("small file system full") << "smallFull" << true;
+        QTest::addColumn<QString>("reason");
+        const QString sizeLimit = QStringLiteral(
+            "The system's limit on the size of the files this program may write was reached.");
+        QTest::newRow("backup vanished")
+            << "vanished" << false << QStringLiteral("The file %1 is not there any more.");
+        QTest::newRow("safety copy not writable")
+            << "readOnly" << false << QStringLiteral("The folder %1 may not be written.");
+        QTest::newRow("medium full for the safety copy") << "safetyFull" << false << sizeLimit;
+        QTest::newRow("medium full for user.ini") << "userIniFull" << true << sizeLimit;
+        QTest::newRow("small file system full")
+            << "smallFull" << true
+            << QStringLiteral("The disk is full, or you have used up your share of it (your quota).");
     }
     void failure_leavesUserIniAsItWas()
     {
         QFETCH(QString, fault);
         QFETCH(bool, safetyCopyStays);
+        QFETCH(QString, reason);
         QString backups = m_dir.filePath(QStringLiteral("backups"));
         QVERIFY(QDir().mkpath(backups));
         QByteArray backup = Backup;
@@ -422,9 +431,12 @@ private slots:
                     : QString(),
                 fault == QLatin1String("vanished") ? QString() : QStringLiteral("mybinds.bindex"));
         }));
+        const QString named
+            = fault == QLatin1String("vanished") ? backups + QStringLiteral("/mybinds.bindex") : backups;
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> {
-                { QStringLiteral("Your user.ini file could not be restored from mybinds.bindex."),
+                { QStringLiteral("Your user.ini file could not be restored from mybinds.bindex.\r\n")
+                        + reason.arg(QDir::toNativeSeparators(QDir::cleanPath(named))),
                     MessageStyle::Critical, QStringLiteral("Error") } }));
         QCOMPARE(readAll(userIni()), current);
         QCOMPARE(entries(gameDir()), gameBefore);

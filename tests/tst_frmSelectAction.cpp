@@ -1,12 +1,15 @@
 #include "platform/ListCombo.h"
 #include "ui/frmSelectAction.h"
 
+#include "ChildProcess.h"
+#include "FileLinks.h"
 #include "LocatedProfile.h"
 #include "ModalDialog.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 
 #include "core/UserIni.h"
+#include "core/files/FileLimits.h"
 #include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
@@ -27,14 +30,41 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <unistd.h>
 #endif
 
 using namespace bindex;
 
 namespace {
+
+bool RunsAsRoot()
+{
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+// Write-protects `file`: by its mode (its read-only attribute on Windows), or, given `medium` (a
+// file system of the test's own that holds it), by making the whole medium read-only.
+bool MakeReadOnly(const QString &file, const QString &medium)
+{
+#ifdef Q_OS_LINUX
+    if (!medium.isEmpty())
+        return mount(nullptr, QFile::encodeName(medium).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+            == 0;
+#else
+    Q_UNUSED(medium);
+#endif
+    return QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+}
 
 // A profile as the game leaves it: other sections, an alias whose value holds "|", CRLF lines,
 // and a same-named entry in a later section that must never be touched.
@@ -398,7 +428,7 @@ private slots:
 
         const QString f = QStringLiteral("F");
         auto with = [](QStringList fields, int index, const char *value) {
-            fields[index] = QLatin1String(value);
+            fields[index] = QString::fromUtf8(value);
             return fields;
         };
         QTest::newRow("no key, voice command alone")
@@ -428,7 +458,9 @@ private slots:
         // The profile is the game's 8-bit text.
         QTest::newRow("a character user.ini cannot store")
             << with(say, 9, "\u65e5\u672c")
-            << QStringLiteral("Your custom text holds characters that your user.ini cannot store.")
+            << QStringLiteral(
+                   "Your custom text holds characters that your user.ini cannot store.\r\nThe character "
+                   "'\u65e5' (U+65E5) cannot be stored in this file's 8-bit text (Windows-1252).")
             << MessageStyle::Information << QStringLiteral("txtText");
         QStringList longText = say;
         longText[1] = QStringLiteral("Fire");
@@ -780,17 +812,40 @@ private slots:
         QCOMPARE(profile.bytes(), UserIni("F=Fire|CommoHand|CommoSendMessage 2"));
     }
 
+    // A save that fails says so, and why on a line of its own (%1: user.ini, or its folder).
     void saveFailure_keepsEditorOpenAndFields_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("user.ini replaced by a directory") << QStringLiteral("directory");
-        QTest::newRow("its directory replaced by a file") << QStringLiteral("parent");
-        QTest::newRow("disk full") << QStringLiteral("full");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("user.ini replaced by a directory")
+            << QStringLiteral("directory") << QStringLiteral("%1 is not an ordinary file.");
+        QTest::newRow("its directory replaced by a file")
+            << QStringLiteral("parent") << QStringLiteral("The folder %1 is not there any more.");
+        QTest::newRow("disk full") << QStringLiteral(
+            "full") << QStringLiteral("The disk is full, or you have used up your share of it (your quota).");
+        QTest::newRow("read-only") << QStringLiteral("readOnly")
+                                   << QStringLiteral("The file is read-only (write-protected).");
+        QTest::newRow("larger than the limit") << QStringLiteral(
+            "large") << QStringLiteral("The file %1 is larger than the 256 MB this program reads or writes.");
+        QTest::newRow("another program keeps writing")
+            << QStringLiteral("writer")
+            << QStringLiteral(
+                   "Another program kept changing %1 while it was being written. Try again when that "
+                   "program is done.");
+        QTest::newRow("another save holds it") << QStringLiteral(
+            "held") << QStringLiteral("Another save of %1 did not finish in time. Try again in a moment.");
+        // The two characters' bytes in Windows-1252 are the UTF-8 bytes of "é".
+        QTest::newRow("8-bit text that would read as UTF-8")
+            << QStringLiteral("utf8")
+            << QStringLiteral(
+                   "The change would make this file's 8-bit text (Windows-1252) read as UTF-8, and "
+                   "its text would no longer read as it was written.");
     }
 
     void saveFailure_keepsEditorOpenAndFields()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, reason);
 
         QTemporaryDir place;
         const QString games = place.filePath(QStringLiteral("games"));
@@ -806,7 +861,9 @@ private slots:
 #endif
             }
         } unmount;
-        if (fault == QLatin1String("full")) {
+        // Root writes a file whatever its mode says: only a read-only medium stops it.
+        const bool readOnlyMedium = fault == QLatin1String("readOnly") && RunsAsRoot();
+        if (fault == QLatin1String("full") || readOnlyMedium) {
 #ifdef Q_OS_LINUX
             if (mount("bindex-test", QFile::encodeName(games).constData(), "tmpfs", 0, "size=16k") != 0)
                 QSKIP("no small file system can be mounted here");
@@ -815,9 +872,14 @@ private slots:
             QSKIP("no small file system can be mounted here");
 #endif
         }
+        if (fault == QLatin1String("writer") && underCompatibilityLayer())
+            QSKIP("the compatibility layer lets a second program open a file for writing while another "
+                  "writes it, so a writer that has gone quiet cannot be told");
 
         LocatedProfile profile(UserIni("F=Jump"), games);
         QVERIFY(profile.bytes() == UserIni("F=Jump"));
+        std::optional<LockHolder> holder;
+        QFile writer(profile.userIni);
         DesktopRecorder desktop;
         QStringList before, after;
         bool stayedOpen = false;
@@ -835,6 +897,19 @@ private slots:
             } else if (fault == QLatin1String("parent")) {
                 QVERIFY(QDir(games).removeRecursively());
                 QVERIFY(writeAll(games, "not a directory"));
+            } else if (fault == QLatin1String("readOnly")) {
+                QVERIFY(MakeReadOnly(profile.userIni, readOnlyMedium ? games : QString()));
+            } else if (fault == QLatin1String("large")) {
+                QVERIFY(QFile::resize(profile.userIni, MaxFileSize + 1));
+            } else if (fault == QLatin1String("writer")) {
+                QVERIFY(writer.open(QIODevice::Append));
+            } else if (fault == QLatin1String("held")) {
+                holder.emplace(profile.userIni);
+                QVERIFY(holder->holds());
+            } else if (fault == QLatin1String("utf8")) {
+                fields[9] = QStringLiteral("\u00c3\u00a9");
+                SetFields(editor, fields);
+                before = Fields(editor);
             } else {
                 // Fill what is left of the small file system.
                 QFile filler(games + QStringLiteral("/filler"));
@@ -847,13 +922,17 @@ private slots:
             stayedOpen = editor->isVisible();
             after = Fields(editor);
         });
+        writer.close();
+        holder.reset();
+        const QString named = fault == QLatin1String("parent") ? native(games) : profile.userIni;
         QCOMPARE(desktop.messages,
-            (QList<ShownMessage> {
-                { QStringLiteral("Your key binds could not be saved to ") + profile.userIni,
-                    MessageStyle::Critical, QStringLiteral("Error") } }));
+            (QList<ShownMessage> { { QStringLiteral("Your key binds could not be saved to ") + profile.userIni
+                    + QStringLiteral("\r\n") + reason.arg(named),
+                MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(stayedOpen);
         QCOMPARE(after, before);
-        if (fault == QLatin1String("full"))
+        if (fault != QLatin1String("directory") && fault != QLatin1String("parent")
+            && fault != QLatin1String("large"))
             QCOMPARE(profile.bytes(), UserIni("F=Jump"));
     }
 

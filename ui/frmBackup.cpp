@@ -2,6 +2,7 @@
 
 #include "core/FileDialogRules.h"
 #include "core/UserIni.h"
+#include "core/files/FailureReason.h"
 #include "core/files/FileCopy.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
@@ -37,8 +38,9 @@ void frmBackup::cmdOK_Click()
     const QString target = BackupTargetPath(dir1->path(), name);
     // Claiming success, or closing, after a copy that failed would leave the user without the
     // backup they believe they have.
-    if (!FileCopy(m_userIni.path(), target)) {
-        MsgBox(BackupFailedMessage(target), MessageStyle::Critical, ErrorTitle);
+    FailureReason why;
+    if (!FileCopy(m_userIni.path(), target, &why)) {
+        MsgBox(WithReason(BackupFailedMessage(target), why), MessageStyle::Critical, ErrorTitle);
         return;
     }
     MsgBox(BackupDoneMessage(target), MessageStyle::Information, BackupSuccessfulTitle);

@@ -1,6 +1,7 @@
 #include "ui/frmRestore.h"
 
 #include "core/UserIni.h"
+#include "core/files/FailureReason.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
@@ -121,14 +122,15 @@ void frmRestore::cmdOK_Click()
     if (row < 0)
         return;
     const BackupFile backup = m_backups[row];
-    switch (CheckBackup(backup.path)) {
+    FailureReason unreadable;
+    switch (CheckBackup(backup.path, &unreadable)) {
     case BackupCheck::Profile:
         break;
     case BackupCheck::NotAProfile:
         MsgBox(NotABackupMessage(backup.name), MessageStyle::Critical, ErrorTitle);
         return;
     case BackupCheck::Unreadable:
-        MsgBox(RestoreFailedMessage(backup.name), MessageStyle::Critical, ErrorTitle);
+        MsgBox(WithReason(RestoreFailedMessage(backup.name), unreadable), MessageStyle::Critical, ErrorTitle);
         fillBackups(backup.name);
         return;
     }
@@ -143,8 +145,9 @@ void frmRestore::cmdOK_Click()
 
     // The safety copy is made whenever there is a user.ini to keep by then, whatever the question
     // could say a moment before.
-    if (!RestoreUserIni(backup.path, m_userIni.path(), QDir(directory).filePath(safetyName))) {
-        MsgBox(RestoreFailedMessage(backup.name), MessageStyle::Critical, ErrorTitle);
+    FailureReason why;
+    if (!RestoreUserIni(backup.path, m_userIni.path(), QDir(directory).filePath(safetyName), &why)) {
+        MsgBox(WithReason(RestoreFailedMessage(backup.name), why), MessageStyle::Critical, ErrorTitle);
         // A safety copy that was made stays, and shows.
         fillBackups(backup.name);
         return;

@@ -3,6 +3,7 @@
 #include "core/UserIni.h"
 #include "core/bindings/Catalogue.h"
 #include "core/bindings/KeyboardMap.h"
+#include "core/files/FailureReason.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/FormEvents.h"
@@ -327,9 +328,10 @@ void frmSelectAction::cmdOK_Click()
             return;
         }
     }
-    if (!m_userIni.saveBinding(fields.cboKey, line)) {
+    FailureReason why;
+    if (!m_userIni.saveBinding(fields.cboKey, line, &why)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
-        MsgBox(m_userIni.saveFailedMessage(), MessageStyle::Critical, ErrorTitle);
+        MsgBox(WithReason(m_userIni.saveFailedMessage(), why), MessageStyle::Critical, ErrorTitle);
         return;
     }
     close();

@@ -1,6 +1,7 @@
 #include "core/bindings/BindingLine.h"
 
 #include "core/bindings/Catalogue.h"
+#include "core/files/FailureReason.h"
 
 #include <QHash>
 
@@ -325,9 +326,12 @@ std::optional<FieldCheckFailure> CheckEditorFields(const EditorFields &fields, T
         return FieldCheckFailure { u"Your custom text cannot contain the character |."_s,
             MessageStyle::Information, u"txtText"_s };
     const QString line = ComposeBindingLine(fields);
-    if (!CanStoreText(line, fileEncoding))
-        return FieldCheckFailure { u"Your custom text holds characters that your user.ini cannot store."_s,
-            MessageStyle::Information, u"txtText"_s };
+    if (const QString character = FirstUnstorableCharacter(line, fileEncoding); !character.isEmpty())
+        return FieldCheckFailure {
+            WithReason(u"Your custom text holds characters that your user.ini cannot store."_s,
+                { Failure::CharacterNotStorable, character, EncodingDescription(fileEncoding) }),
+            MessageStyle::Information, u"txtText"_s
+        };
     if (CodePointCount(line) > MaxBindingLineLength)
         return FieldCheckFailure { BindingTooLongMessage, MessageStyle::Information,
             fields.cboText.isEmpty() ? u"cboActions"_s : u"txtText"_s };

@@ -1,10 +1,14 @@
 #include "core/files/EditFile.h"
 
 #include "core/files/ByteScan.h"
+#include "core/files/FailureReason.h"
 #include "core/files/FileHandle.h"
+#include "core/files/FileLimits.h"
 #include "core/files/FileLock.h"
 #include "core/files/ReplaceFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstring>
@@ -46,6 +50,19 @@ bool StillAsRead(const QString &file, const FileReading &reading)
     }
 }
 
+// Why a file could not be read whole: too large, not a file at all, or its folder gone.
+bool UnreadableFile(const QString &file, FailureReason *why)
+{
+    const std::optional<FileStatus> status = FileStatusOf(file);
+    if (const QString folder = QFileInfo(file).absolutePath(); !status && !QFileInfo(folder).isDir())
+        return Fail(why, Failure::FolderMissing, QDir::toNativeSeparators(folder));
+    if (status && !status->regular)
+        return Fail(why, Failure::SourceNotAFile, QDir::toNativeSeparators(file));
+    if (status && status->size > MaxFileSize)
+        return Fail(why, Failure::FileTooLarge, QDir::toNativeSeparators(file));
+    return false;
+}
+
 } // namespace
 
 bool EditFile(const QString &target, const FileEdit &edit, FailureReason *why)
@@ -53,13 +70,16 @@ bool EditFile(const QString &target, const FileEdit &edit, FailureReason *why)
     if (target.isEmpty())
         return false;
     const FileLock lock(target);
-    if (!lock.isLocked())
-        return false;
+    if (!lock.isLocked()) {
+        if (lock.heldElsewhere())
+            Fail(why, Failure::HeldElsewhere, QDir::toNativeSeparators(target));
+        return UnreadableFile(target, why);
+    }
     for (int attempt = 0; attempt < EditAttempts; ++attempt) {
         // The same reading as every lookup's, so a save sees the file as the reader does.
         const FileReading reading = ReadFile(target);
         if (reading.outcome == FileReading::Outcome::Failed)
-            return false;
+            return UnreadableFile(target, why);
         const std::optional<QByteArray> bytes = edit(reading.bytes);
         if (!bytes)
             return false;
@@ -71,7 +91,7 @@ bool EditFile(const QString &target, const FileEdit &edit, FailureReason *why)
         // A writer that is still at it is given a moment to finish.
         QThread::msleep(10 << attempt);
     }
-    return false;
+    return Fail(why, Failure::KeptChanging, QDir::toNativeSeparators(target));
 }
 
 } // namespace bindex

@@ -1,5 +1,6 @@
 #include "core/files/FileHandle.h"
 
+#include "core/files/FailureReason.h"
 #include "core/files/FileLimits.h"
 
 #include <QDir>
@@ -332,7 +333,8 @@ bool FileHandle::isOpen() const
 
 bool FileHandle::notFound() const
 {
-    return m_error == ENOENT;
+    // ENOTDIR: a name on the way is a file, not a folder.
+    return m_error == ENOENT || m_error == ENOTDIR;
 }
 
 bool FileHandle::refused() const
@@ -485,6 +487,21 @@ void SyncDirectory([[maybe_unused]] const QString &directory)
         ::fsync(fd);
         ::close(fd);
     }
+#endif
+}
+
+void NoteWriteFailure(int error, FailureReason *why)
+{
+#ifdef Q_OS_WIN
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+        Fail(why, Failure::DiskFull);
+    else if (error == ERROR_FILE_TOO_LARGE)
+        Fail(why, Failure::FileSizeLimit);
+#else
+    if (error == ENOSPC || error == EDQUOT)
+        Fail(why, Failure::DiskFull);
+    else if (error == EFBIG)
+        Fail(why, Failure::FileSizeLimit);
 #endif
 }
 

@@ -16,6 +16,8 @@
 
 namespace bindex {
 
+struct FailureReason;
+
 // Which file an open file is, whatever names it has: the device and inode on Unix, the volume
 // serial number and file index on Windows.
 struct FileIdentity
@@ -105,6 +107,13 @@ public:
         handle.m_fd = fd;
         return handle;
     }
+    // A handle that did not open, for the system's error number `error`.
+    static FileHandle failed(int error)
+    {
+        FileHandle handle;
+        handle.m_error = error;
+        return handle;
+    }
 #endif
 
 private:
@@ -131,6 +140,10 @@ bool CopyContents(const FileHandle &from, FileHandle &to);
 // Waits until the entries of `directory` (a file made or renamed in it) are on the disk; nothing
 // to do on Windows, where a folder's entries reach the disk with the files' own.
 void SyncDirectory(const QString &directory);
+
+// Records in `why` what a system error number (errno, GetLastError()) of a failed write says that
+// the player can act on: a full disk or quota, the file-size limit. Other numbers record nothing.
+void NoteWriteFailure(int error, FailureReason *why);
 
 // `count` lower-case letters and digits at random, for the names of new files of our own.
 QString RandomLetters(int count);

@@ -49,16 +49,44 @@ std::optional<QString> FollowLinks(QString path)
     return std::nullopt;
 }
 
-// Where a source's bytes go: one after another into `file` from its start, `written` counting
-// them; more than the size limit fails.
-ByteSink SinkInto(FileHandle &file, qint64 &written)
+enum class Step { Done, Failed, Changed, InPlace, NoUnnamedFile };
+
+// Where a source's bytes go: one after another into `file` (at `target`) from its start, `written`
+// counting them; more than the size limit fails, and so does the write, saying why in `why`.
+ByteSink SinkInto(FileHandle &file, qint64 &written, const QString &target, FailureReason *why)
 {
-    return [&file, &written](const char *data, qint64 size) {
-        if (written + size > MaxFileSize || !file.writeAt(data, size, written))
+    return [&file, &written, &target, why](const char *data, qint64 size) {
+        if (written + size > MaxFileSize)
+            return Fail(why, Failure::FileTooLarge, QDir::toNativeSeparators(target));
+        if (!file.writeAt(data, size, written)) {
+            NoteWriteFailure(file.error(), why);
             return false;
+        }
         written += size;
         return true;
     };
+}
+
+// The file's last bytes on the disk; a failure says why in `why`.
+bool Synced(FileHandle &file, FailureReason *why)
+{
+    if (file.sync())
+        return true;
+    NoteWriteFailure(file.error(), why);
+    return false;
+}
+
+// A new file could not be made in the folder: the system's refusal, a folder that is gone, or a
+// full disk says why.
+Step NoNewFile(const FileHandle &file, const QString &directory, FailureReason *why)
+{
+    if (file.refused())
+        Fail(why, Failure::FolderNotWritable, QDir::toNativeSeparators(directory));
+    else if (file.notFound())
+        Fail(why, Failure::FolderMissing, QDir::toNativeSeparators(directory));
+    else
+        NoteWriteFailure(file.error(), why);
+    return Step::Failed;
 }
 
 // Our temporary files: "." + the target's name + ".bindex-" + 8 lower-case letters or digits +
@@ -85,8 +113,6 @@ QString TemporaryName(const QString &fileName)
     return QLatin1Char('.') + fileName + QStringLiteral(".bindex-") + RandomLetters(8)
         + QStringLiteral(".tmp");
 }
-
-enum class Step { Done, Failed, Changed, InPlace, NoUnnamedFile };
 
 #ifdef Q_OS_UNIX
 
@@ -118,11 +144,43 @@ bool Refused(int error)
     return error == EACCES || error == EPERM;
 }
 
+// Opens the file that the new bytes go to, beside the target in `directory`: unnamed where the
+// system offers that and `unnamed` asks for it (else `unnamed` becomes false), or a new file of
+// ours, whose name goes to `temporary`. Done when `out` is open; else what the save does instead.
+Step OpenReplacement(const QString &directory, const QString &fileName, mode_t mode, bool exists,
+    bool &unnamed, FileHandle &out, QByteArray &temporary, FailureReason *why)
+{
+#ifdef O_TMPFILE
+    if (unnamed) {
+        out = FileHandle::adopt(
+            ::open(Encoded(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (!out.isOpen())
+            out = FileHandle::failed(errno);
+        if (!out.isOpen() && Refused(out.error()) && exists)
+            return Step::InPlace;
+        if (!out.isOpen() && out.error() != EOPNOTSUPP && out.error() != EISDIR && out.error() != EINVAL)
+            return NoNewFile(out, directory, why);
+    }
+#endif
+    if (out.isOpen())
+        return Step::Done;
+    unnamed = false;
+    for (int tries = 0; tries < 20; ++tries) {
+        temporary = Encoded(directory + QLatin1Char('/') + TemporaryName(fileName));
+        out = FileHandle(QFile::decodeName(temporary), FileHandle::Mode::CreateNew, int(mode));
+        if (out.isOpen())
+            return Step::Done;
+        if (out.error() != EEXIST)
+            return Refused(out.error()) && exists ? Step::InPlace : NoNewFile(out, directory, why);
+    }
+    return Step::Failed;
+}
+
 // The new bytes go to a file of our own beside the target, which is then renamed over it. Where
 // the system offers unnamed temporary files (`unnamed`), the file gets its name only once it is
 // complete, so that a save killed before leaves nothing behind.
 Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &status, const ByteSource &source,
-    const std::function<bool()> &unchanged, bool unnamed, int newFileMode)
+    const std::function<bool()> &unchanged, bool unnamed, int newFileMode, FailureReason *why)
 {
     const bool exists = status.has_value();
     const QFileInfo info(target);
@@ -139,29 +197,10 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &sta
     const mode_t mode = old || newFileMode >= 0 ? 0600 : 0666;
     FileHandle out;
     QByteArray temporary;
-#ifdef O_TMPFILE
-    if (unnamed) {
-        out = FileHandle::adopt(
-            ::open(Encoded(directory).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-        if (!out.isOpen() && Refused(errno))
-            return old ? Step::InPlace : Step::Failed;
-        if (!out.isOpen() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return Step::Failed;
-    }
-#else
-    unnamed = false;
-#endif
-    if (!out.isOpen()) {
-        unnamed = false;
-        for (int tries = 0; tries < 20 && !out.isOpen(); ++tries) {
-            temporary = Encoded(directory + QLatin1Char('/') + TemporaryName(info.fileName()));
-            out = FileHandle(QFile::decodeName(temporary), FileHandle::Mode::CreateNew, int(mode));
-            if (!out.isOpen() && out.error() != EEXIST)
-                return Refused(out.error()) && old ? Step::InPlace : Step::Failed;
-        }
-        if (!out.isOpen())
-            return Step::Failed;
-    }
+    if (const Step opened
+        = OpenReplacement(directory, info.fileName(), mode, exists, unnamed, out, temporary, why);
+        opened != Step::Done)
+        return opened;
     struct Cleanup
     {
         const QByteArray &name;
@@ -178,8 +217,8 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &sta
     if (!old && newFileMode >= 0 && ::fchmod(out.native(), mode_t(newFileMode) & 07777) != 0)
         return Step::Failed;
     qint64 written = 0;
-    const ByteSink sink = SinkInto(out, written);
-    if (!source(sink) || !out.sync())
+    const ByteSink sink = SinkInto(out, written, target, why);
+    if (!source(sink) || !Synced(out, why))
         return Step::Failed;
     if (unchanged && !unchanged())
         return Step::Changed;
@@ -239,7 +278,7 @@ bool ReplaceLeavesAGap()
 // ReplaceFileW gives it the target's identity: its attributes, its access list, its creation time
 // and its short name, as a file replaced in place would keep them.
 Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &old, const ByteSource &source,
-    const std::function<bool()> &unchanged, bool, int)
+    const std::function<bool()> &unchanged, bool, int, FailureReason *why)
 {
     const bool exists = old.has_value();
     const QFileInfo info(target);
@@ -252,7 +291,7 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &old
         temporary = directory + QLatin1Char('/') + TemporaryName(info.fileName());
         out = FileHandle(temporary, FileHandle::Mode::CreateNew);
         if (!out.isOpen() && out.error() != ERROR_FILE_EXISTS && out.error() != ERROR_ALREADY_EXISTS)
-            return out.refused() && exists ? Step::InPlace : Step::Failed;
+            return out.refused() && exists ? Step::InPlace : NoNewFile(out, directory, why);
     }
     if (!out.isOpen())
         return Step::Failed;
@@ -268,8 +307,8 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &old
     } cleanup { temporary };
 
     qint64 written = 0;
-    const ByteSink sink = SinkInto(out, written);
-    if (!source(sink) || !out.sync())
+    const ByteSink sink = SinkInto(out, written, target, why);
+    if (!source(sink) || !Synced(out, why))
         return Step::Failed;
     // The replacement must be closed: ReplaceFileW opens it for deletion.
     out.close();
@@ -320,8 +359,10 @@ Step ReplaceByRename(const QString &target, const std::optional<FileStatus> &old
 Step ReplaceInPlace(const QString &target, const FileStatus &old, const ByteSource &source,
     const std::function<bool()> &unchanged, FailureReason *why)
 {
-    if (old.size > MaxFileSize)
+    if (old.size > MaxFileSize) {
+        Fail(why, Failure::FileTooLarge, QDir::toNativeSeparators(target));
         return Step::Failed;
+    }
     // Read and written through separate handles: while the file is compared with what was read,
     // this process must not hold it open for writing (see FileHandle::openForWritingElsewhere).
     const FileHandle in(target, FileHandle::Mode::Read);
@@ -345,8 +386,8 @@ Step ReplaceInPlace(const QString &target, const FileStatus &old, const ByteSour
     }
     // New bytes over the old ones, then the end cut: the file is never shorter than both.
     qint64 written = 0;
-    const ByteSink sink = SinkInto(out, written);
-    if (source(sink) && out.truncate(written) && out.sync()) {
+    const ByteSink sink = SinkInto(out, written, target, why);
+    if (source(sink) && out.truncate(written) && Synced(out, why)) {
         kept.discard();
         return Step::Done;
     }
@@ -385,7 +426,12 @@ ReplaceResult ReplaceFile(const QString &target, const ByteSource &source,
         return ReplaceResult::Failed;
     bool missing = false;
     const std::optional<FileStatus> old = FileStatusOf(*resolved, &missing);
-    if ((!old && !missing) || (old && !old->regular))
+    if (old && !old->regular) {
+        if (QFileInfo(*resolved).isDir())
+            Fail(why, Failure::NameIsAFolder, QDir::toNativeSeparators(*resolved));
+        return ReplaceResult::Failed;
+    }
+    if (!old && !missing)
         return ReplaceResult::Failed;
     if (old && !MayWrite(*resolved, *old)) {
         Fail(why, Failure::ReadOnly, QDir::toNativeSeparators(*resolved));
@@ -395,9 +441,9 @@ ReplaceResult ReplaceFile(const QString &target, const ByteSource &source,
     Step step = Step::InPlace;
     // A rename would leave the other names of the file with the old contents.
     if (!old || old->links <= 1) {
-        step = ReplaceByRename(*resolved, old, source, unchanged, true, options.newFileMode);
+        step = ReplaceByRename(*resolved, old, source, unchanged, true, options.newFileMode, why);
         if (step == Step::NoUnnamedFile)
-            step = ReplaceByRename(*resolved, old, source, unchanged, false, options.newFileMode);
+            step = ReplaceByRename(*resolved, old, source, unchanged, false, options.newFileMode, why);
     }
     if (step == Step::InPlace && old)
         step = ReplaceInPlace(*resolved, *old, source, unchanged, why);

@@ -4,6 +4,7 @@
 #include "core/UserIni.h"
 #include "core/files/ByteScan.h"
 #include "core/files/EditFile.h"
+#include "core/files/FailureReason.h"
 #include "core/files/FileHandle.h"
 #include "core/files/FileLimits.h"
 #include "core/files/ReplaceFile.h"
@@ -38,6 +39,20 @@ BackupBytes ReadBackup(const QString &path)
         return { std::nullopt, true };
     // The reading refuses a file that has grown beyond the limit since it was looked at.
     return { ReadFileBytes(path), false };
+}
+
+// Why a backup could not be read: gone, not a file, or too large.
+bool BackupUnreadable(const QString &path, const BackupBytes &read, FailureReason *why)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (read.tooLarge)
+        return Fail(why, Failure::FileTooLarge, name);
+    if (!info.exists())
+        return Fail(why, Failure::SourceMissing, name);
+    if (!info.isFile())
+        return Fail(why, Failure::SourceNotAFile, name);
+    return false;
 }
 
 bool NameTaken(const QString &path)
@@ -113,13 +128,15 @@ bool IsProfile(const QByteArray &bytes)
     return bytes.size() <= MaxFileSize && IniSnapshot::fromBytes(bytes).section(KeyBindsSection).found();
 }
 
-BackupCheck CheckBackup(const QString &path)
+BackupCheck CheckBackup(const QString &path, FailureReason *why)
 {
     const BackupBytes read = ReadBackup(path);
     if (read.tooLarge)
         return BackupCheck::NotAProfile;
-    if (!read.bytes)
+    if (!read.bytes) {
+        BackupUnreadable(path, read, why);
         return BackupCheck::Unreadable;
+    }
     return IsProfile(*read.bytes) ? BackupCheck::Profile : BackupCheck::NotAProfile;
 }
 
@@ -130,7 +147,9 @@ bool RestoreUserIni(
         return false;
     // Read again: the file may have changed since the dialog looked at it.
     const BackupBytes read = ReadBackup(backup);
-    if (!read.bytes || !IsProfile(*read.bytes))
+    if (!read.bytes)
+        return BackupUnreadable(backup, read, why);
+    if (!IsProfile(*read.bytes))
         return false;
     const QByteArray restored = *read.bytes;
 
@@ -148,8 +167,14 @@ bool RestoreUserIni(
             if (!claimed) {
                 const int permissions = CopyPermissions(FileStatusOf(userIni));
                 FileHandle placeholder(safetyCopy, FileHandle::Mode::CreateNew);
-                if (!placeholder.isOpen())
+                if (!placeholder.isOpen()) {
+                    if (placeholder.refused())
+                        Fail(why, Failure::FolderNotWritable,
+                            QDir::toNativeSeparators(QFileInfo(safetyCopy).absolutePath()));
+                    else
+                        NoteWriteFailure(placeholder.error(), why);
                     return std::nullopt;
+                }
                 if (permissions >= 0 && !placeholder.setPermissions(permissions)) {
                     placeholder.close();
                     QFile::remove(safetyCopy);

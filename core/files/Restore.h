@@ -56,8 +56,9 @@ enum class BackupCheck {
     Unreadable,
 };
 
-// Reads the file at `path` whole (a file larger than MaxFileSize is not read) and looks at it.
-BackupCheck CheckBackup(const QString &path);
+// Reads the file at `path` whole (a file larger than MaxFileSize is not read) and looks at it;
+// `why`, when given, says why it is Unreadable.
+BackupCheck CheckBackup(const QString &path, FailureReason *why = nullptr);
 
 // Replaces `userIni` by the bytes of `backup`, which is read whole and checked as a profile once
 // more. Under user.ini's lock, when user.ini exists, its current bytes are first copied to

@@ -7,6 +7,10 @@
 
 #include <array>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace bindex {
 
 namespace {
@@ -255,6 +259,40 @@ std::optional<QByteArray> EncodeText(QStringView text, TextEncoding encoding)
 bool CanStoreText(QStringView text, TextEncoding encoding)
 {
     return !text.contains(QChar(u'\0')) && EncodeText(text, encoding).has_value();
+}
+
+QString FirstUnstorableCharacter(QStringView text, TextEncoding encoding)
+{
+    // Only where the whole text fails is it looked at character by character.
+    if (CanStoreText(text, encoding))
+        return QString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length
+            = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QStringView character = text.sliced(i, length);
+        if (!CanStoreText(character, encoding))
+            return character.toString();
+        i += length - 1;
+    }
+    return QString();
+}
+
+QString EncodingDescription(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::EightBit:
+#ifdef Q_OS_WIN
+        return QStringLiteral("8-bit text (Windows-%1)").arg(::GetACP());
+#else
+        return QStringLiteral("8-bit text (Windows-1252)");
+#endif
+    case TextEncoding::Utf8:
+        return QStringLiteral("UTF-8 text");
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian:
+        return QStringLiteral("UTF-16 text");
+    }
+    return QString();
 }
 
 qsizetype CodePointCount(QStringView text)

@@ -52,6 +52,14 @@ std::optional<QByteArray> EncodeText(QStringView text, TextEncoding encoding);
 // and none is U+0000, which the game's profile services take for the end of the value.
 bool CanStoreText(QStringView text, TextEncoding encoding);
 
+// The first character of `text` (a surrogate pair, or one half of one, or U+0000) that a file in
+// `encoding` cannot store in a value; "" when it can store them all.
+QString FirstUnstorableCharacter(QStringView text, TextEncoding encoding);
+
+// How a message names the encoding: "8-bit text (Windows-1252)" (on Windows the system's code page),
+// "UTF-8 text", "UTF-16 text".
+QString EncodingDescription(TextEncoding encoding);
+
 // Characters counted as code points: a surrogate pair is one character.
 qsizetype CodePointCount(QStringView text);
 

@@ -2,6 +2,7 @@
 
 #include "core/files/ByteScan.h"
 #include "core/files/EditFile.h"
+#include "core/files/FailureReason.h"
 #include "core/files/NameTable.h"
 #include "core/files/TextEncoding.h"
 
@@ -509,8 +510,11 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
     IniFileText form, FailureReason *why)
 {
     const QChar nul(u'\0');
-    if (file.isEmpty() || section.contains(nul) || key.contains(nul) || value.contains(nul))
+    if (file.isEmpty())
         return false;
+    if (section.contains(nul) || key.contains(nul) || value.contains(nul))
+        return Fail(
+            why, Failure::CharacterNotStorable, QString(nul), EncodingDescription(IniFileEncoding(file)));
     // Another program may save the file meanwhile; the edit is then made again on what it wrote.
     return EditFile(
         file,
@@ -525,8 +529,12 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
             const NameQuery sectionQuery(section, profile);
             const NameQuery keyQuery(key, profile);
             const std::optional<QByteArray> encodedValue = EncodeText(value, encoding);
-            if (!sectionQuery.storable() || !keyQuery.storable() || !encodedValue)
+            if (!sectionQuery.storable() || !keyQuery.storable() || !encodedValue) {
+                if (const QString c = FirstUnstorableCharacter(QString(section + key + value), encoding);
+                    !c.isEmpty())
+                    Fail(why, Failure::CharacterNotStorable, c, EncodingDescription(encoding));
                 return std::nullopt;
+            }
             const QByteArray sectionName = sectionQuery.bytes().toByteArray();
             const QByteArray keyName = keyQuery.bytes().toByteArray();
             const QByteArray &valueBytes = *encodedValue;
@@ -572,8 +580,10 @@ bool WriteIniValue(const QString &section, const QString &key, const QString &va
             // An 8-bit file that the change turns into valid UTF-8 would read differently from then on:
             // a new value that happens to form a UTF-8 sequence, or the last invalid byte replaced.
             if (encoding == TextEncoding::EightBit && !IsAscii(bytes)
-                && EightBitOrUtf8(bytes) != TextEncoding::EightBit)
+                && EightBitOrUtf8(bytes) != TextEncoding::EightBit) {
+                Fail(why, Failure::BecomesUtf8, QString(), EncodingDescription(encoding));
                 return std::nullopt;
+            }
 
             return profile.fileBytes();
         },
