@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include "core/UserIni.h"
+#include "core/bindings/KeyCodes.h"
 #include "core/bindings/KeyboardMap.h"
 #include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
@@ -118,27 +119,37 @@ class tst_frmMain : public QObject
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
     // A key pressed and let go at the window, which hands it to the widget with the focus, with
-    // the scan code that tells the left and right keys of a pair apart.
+    // the system's codes of the key (the scan code tells the left and right keys of a pair apart).
+    void pressKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, quint32 virtualKey,
+        const QString &text, bool autoRepeat = false)
+    {
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+            QKeyEvent event(type, key, modifiers, scanCode, virtualKey, 0, text, autoRepeat);
+            QApplication::sendEvent(window->windowHandle(), &event);
+        }
+    }
+
     void pressKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode = 0, bool autoRepeat = false)
     {
         const bool typed = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
         const QString text = typed ? QString(QChar(key)).toLower() : QString();
-        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
-            QKeyEvent event(type, key, modifiers, scanCode, 0, 0, text, autoRepeat);
-            QApplication::sendEvent(window->windowHandle(), &event);
-        }
+        pressKey(key, modifiers, scanCode, 0, text, autoRepeat);
     }
 
     // The key name of the editor that a key press opens; "" when none opens.
     QString editorOpenedByKey(
         int key, Qt::KeyboardModifiers modifiers, quint32 scanCode = 0, bool autoRepeat = false)
     {
+        return editorOpenedBy([&] { pressKey(key, modifiers, scanCode, autoRepeat); });
+    }
+
+    QString editorOpenedBy(const std::function<void()> &press)
+    {
         QString chosen;
-        const QString opened = runModal([&] { pressKey(key, modifiers, scanCode, autoRepeat); },
-            [&](QWidget *modal) {
-                if (auto *editor = qobject_cast<frmSelectAction *>(modal))
-                    chosen = editor->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
-            });
+        const QString opened = runModal(press, [&](QWidget *modal) {
+            if (auto *editor = qobject_cast<frmSelectAction *>(modal))
+                chosen = editor->findChild<ListCombo *>(QStringLiteral("cboKey"))->text();
+        });
         if (opened.isEmpty())
             return QString();
         return opened == QLatin1String("frmSelectAction") ? chosen : opened;
@@ -506,6 +517,49 @@ private slots:
         QCOMPARE(editorOpenedByKey(key, modifiers, scanCode, autoRepeat), keyName);
         QCOMPARE(desktop->beeps, beeps);
         QVERIFY(!window->mnuFile->isVisible());
+    }
+
+    // A key of a French or German keyboard, with the codes this system gives it, opens the key
+    // that the game calls by that name, which is not the one whose caption it types.
+    void keyPress_otherLayout_opensEditorOnTheGamesKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<quint32>("xKeyCode");
+        QTest::addColumn<quint32>("keysym");
+        QTest::addColumn<quint32>("windowsScanCode");
+        QTest::addColumn<quint32>("virtualKey");
+        QTest::addColumn<QString>("keyName");
+        QTest::newRow("French é") << int(Qt::Key_Eacute) << QStringLiteral("é") << 11u << 0xE9u << 0x03u
+                                  << 0x32u << "2";
+        QTest::newRow("French -") << int(Qt::Key_Minus) << QStringLiteral("-") << 15u << 0x2Du << 0x07u
+                                  << 0x36u << "6";
+        QTest::newRow("French ²") << int(Qt::Key_twosuperior) << QStringLiteral("²") << 49u << 0xB2u << 0x29u
+                                  << 0xDEu << "SingleQuote";
+        QTest::newRow("German ß") << int(Qt::Key_ssharp) << QStringLiteral("ß") << 20u << 0xDFu << 0x0Cu
+                                  << 0xDBu << "LeftBracket";
+        QTest::newRow("German #") << int(Qt::Key_NumberSign) << QStringLiteral("#") << 51u << 0x23u << 0x2Bu
+                                  << 0xBFu << "Slash";
+        QTest::newRow("US ;") << int(Qt::Key_Semicolon) << QStringLiteral(";") << 47u << 0x3Bu << 0x27u
+                              << 0xBAu << "Semicolon";
+    }
+
+    void keyPress_otherLayout_opensEditorOnTheGamesKey()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(quint32, xKeyCode);
+        QFETCH(quint32, keysym);
+        QFETCH(quint32, windowsScanCode);
+        QFETCH(quint32, virtualKey);
+        QFETCH(QString, keyName);
+        locate("[Engine.Input]\n");
+        QVERIFY(showWindow());
+        const bool windows = SystemKeyCodes == NativeKeyCodes::Windows;
+        const quint32 scanCode = windows ? windowsScanCode : xKeyCode;
+        const quint32 native = windows ? virtualKey : keysym;
+        QCOMPARE(editorOpenedBy([&] { pressKey(key, {}, scanCode, native, text); }), keyName);
+        QCOMPARE(desktop->beeps, 0);
     }
 
     // The focus may rest on a widget of the window; the key still belongs to the keyboard.

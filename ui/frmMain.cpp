@@ -442,7 +442,8 @@ bool frmMain::Form_KeyDown(const QKeyEvent *event)
     // A key held down repeats; it has opened its editor once already.
     if (event->isAutoRepeat())
         return true;
-    const QLatin1String keyName = bindex::KeyNameForKeyCode(event->key(), event->modifiers());
+    const QLatin1String keyName = bindex::KeyNameForKeyPress(
+        { event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey() });
     if (keyName.isEmpty()) {
         bindex::Beep();
         return true;

@@ -151,6 +151,117 @@ const KeyCode *Find(int key, bool keypad)
     return row == std::end(Table) ? nullptr : row;
 }
 
+struct VirtualKey
+{
+    quint32 code;
+    QLatin1String keyName;
+};
+
+// The punctuation keys' virtual-key codes, named as the game names them. Which key of the
+// keyboard sends which code is the layout's business.
+constexpr VirtualKey PunctuationKeys[] = {
+    { 0xBA, "Semicolon"_L1 }, // VK_OEM_1
+    { 0xBB, "Equals"_L1 }, // VK_OEM_PLUS
+    { 0xBC, "Comma"_L1 }, // VK_OEM_COMMA
+    { 0xBD, "Minus"_L1 }, // VK_OEM_MINUS
+    { 0xBE, "Period"_L1 }, // VK_OEM_PERIOD
+    { 0xBF, "Slash"_L1 }, // VK_OEM_2
+    { 0xC0, "Tilde"_L1 }, // VK_OEM_3
+    { 0xDB, "LeftBracket"_L1 }, // VK_OEM_4
+    { 0xDC, "Backslash"_L1 }, // VK_OEM_5
+    { 0xDD, "RightBracket"_L1 }, // VK_OEM_6
+    { 0xDE, "SingleQuote"_L1 }, // VK_OEM_7
+};
+
+// The dead keys' keysyms; every other symbol below is a Latin-1 character, whose keysym is its
+// code.
+constexpr quint32 DeadGrave = 0xFE50;
+constexpr quint32 DeadAcute = 0xFE51;
+constexpr quint32 DeadCircumflex = 0xFE52;
+constexpr quint32 DeadDiaeresis = 0xFE57;
+
+struct XKey
+{
+    quint32 keyCode;
+    quint32 unshifted; // the keysym the key types alone
+    quint32 shifted; // and with Shift
+    QLatin1String keyName; // the name its virtual-key code on Windows has in the game
+};
+
+// Layout by layout, the keys whose symbols differ between layouts, but not the letters. Where two
+// layouts give one key the same symbol and different names (Shift with the French "²" types the
+// US "~"), the first layout listed wins.
+constexpr XKey XKeys[] = {
+    // US.
+    { 49, u'`', u'~', "Tilde"_L1 },
+    { 10, u'1', u'!', "1"_L1 },
+    { 11, u'2', u'@', "2"_L1 },
+    { 12, u'3', u'#', "3"_L1 },
+    { 13, u'4', u'$', "4"_L1 },
+    { 14, u'5', u'%', "5"_L1 },
+    { 15, u'6', u'^', "6"_L1 },
+    { 16, u'7', u'&', "7"_L1 },
+    { 17, u'8', u'*', "8"_L1 },
+    { 18, u'9', u'(', "9"_L1 },
+    { 19, u'0', u')', "0"_L1 },
+    { 20, u'-', u'_', "Minus"_L1 },
+    { 21, u'=', u'+', "Equals"_L1 },
+    { 34, u'[', u'{', "LeftBracket"_L1 },
+    { 35, u']', u'}', "RightBracket"_L1 },
+    { 51, u'\\', u'|', "Backslash"_L1 },
+    { 47, u';', u':', "Semicolon"_L1 },
+    { 48, u'\'', u'"', "SingleQuote"_L1 },
+    { 59, u',', u'<', "Comma"_L1 },
+    { 60, u'.', u'>', "Period"_L1 },
+    { 61, u'/', u'?', "Slash"_L1 },
+
+    // French (AZERTY). The key right of ":" (VK_OEM_8) and the one left of "w" (VK_OEM_102) have
+    // no name in the game.
+    { 49, u'²', u'~', "SingleQuote"_L1 },
+    { 10, u'&', u'1', "1"_L1 },
+    { 11, u'é', u'2', "2"_L1 },
+    { 12, u'"', u'3', "3"_L1 },
+    { 13, u'\'', u'4', "4"_L1 },
+    { 14, u'(', u'5', "5"_L1 },
+    { 15, u'-', u'6', "6"_L1 },
+    { 16, u'è', u'7', "7"_L1 },
+    { 17, u'_', u'8', "8"_L1 },
+    { 18, u'ç', u'9', "9"_L1 },
+    { 19, u'à', u'0', "0"_L1 },
+    { 20, u')', u'°', "LeftBracket"_L1 },
+    { 21, u'=', u'+', "Equals"_L1 },
+    { 34, DeadCircumflex, DeadDiaeresis, "RightBracket"_L1 },
+    { 35, u'$', u'£', "Semicolon"_L1 },
+    { 51, u'*', u'µ', "Backslash"_L1 },
+    { 48, u'ù', u'%', "Tilde"_L1 },
+    { 58, u',', u'?', "Comma"_L1 },
+    { 59, u';', u'.', "Period"_L1 },
+    { 60, u':', u'/', "Slash"_L1 },
+
+    // German (QWERTZ). The key left of "y" (VK_OEM_102) has no name in the game.
+    { 49, DeadCircumflex, u'°', "Backslash"_L1 },
+    { 10, u'1', u'!', "1"_L1 },
+    { 11, u'2', u'"', "2"_L1 },
+    { 12, u'3', u'§', "3"_L1 },
+    { 13, u'4', u'$', "4"_L1 },
+    { 14, u'5', u'%', "5"_L1 },
+    { 15, u'6', u'&', "6"_L1 },
+    { 16, u'7', u'/', "7"_L1 },
+    { 17, u'8', u'(', "8"_L1 },
+    { 18, u'9', u')', "9"_L1 },
+    { 19, u'0', u'=', "0"_L1 },
+    { 20, u'ß', u'?', "LeftBracket"_L1 },
+    { 21, DeadAcute, DeadGrave, "RightBracket"_L1 },
+    { 34, u'ü', u'Ü', "Semicolon"_L1 },
+    { 35, u'+', u'*', "Equals"_L1 },
+    { 51, u'#', u'\'', "Slash"_L1 },
+    { 47, u'ö', u'Ö', "Tilde"_L1 },
+    { 48, u'ä', u'Ä', "SingleQuote"_L1 },
+    { 59, u',', u';', "Comma"_L1 },
+    { 60, u'.', u':', "Period"_L1 },
+    { 61, u'-', u'_', "Minus"_L1 },
+};
+
 } // namespace
 
 std::span<const KeyCode> KeyCodes()
@@ -168,6 +279,42 @@ QLatin1String KeyNameForKeyCode(int key, Qt::KeyboardModifiers modifiers)
     if (!code)
         code = Find(key, false);
     return code ? code->keyName : QLatin1String();
+}
+
+QLatin1String KeyNameForVirtualKey(quint32 virtualKey)
+{
+    // The letters' and the digits' codes are their characters, as Qt's key codes for them are.
+    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
+        return Find(int(virtualKey), false)->keyName;
+    for (const VirtualKey &key : PunctuationKeys) {
+        if (key.code == virtualKey)
+            return key.keyName;
+    }
+    return {};
+}
+
+QLatin1String KeyNameForXKey(quint32 keyCode, quint32 keysym, bool shifted)
+{
+    // The symbol of the state the key was pressed in first; then either, for the states that
+    // change a key's symbol without Shift (Caps Lock makes "ü" type "Ü").
+    for (const XKey &key : XKeys) {
+        if (key.keyCode == keyCode && keysym == (shifted ? key.shifted : key.unshifted))
+            return key.keyName;
+    }
+    for (const XKey &key : XKeys) {
+        if (key.keyCode == keyCode && (keysym == key.unshifted || keysym == key.shifted))
+            return key.keyName;
+    }
+    return {};
+}
+
+QLatin1String KeyNameForKeyPress(const PressedKey &pressed, NativeKeyCodes codes)
+{
+    const QLatin1String native = codes == NativeKeyCodes::Windows
+        ? KeyNameForVirtualKey(pressed.nativeVirtualKey)
+        : KeyNameForXKey(
+            pressed.nativeScanCode, pressed.nativeVirtualKey, pressed.modifiers.testFlag(Qt::ShiftModifier));
+    return native.isEmpty() ? KeyNameForKeyCode(pressed.key, pressed.modifiers) : native;
 }
 
 } // namespace bindex
