@@ -10,6 +10,7 @@
 #include "platform/LimitedTextEdit.h"
 #include "platform/ListCombo.h"
 #include "platform/Twips.h"
+#include "ui/GameRunning.h"
 #include "ui/WindowLook.h"
 
 #include <QCheckBox>
@@ -327,6 +328,9 @@ void frmSelectAction::cmdOK_Click()
             return;
         }
     }
+    // Declined, the editor stays as it is, as after a save that failed.
+    if (!ConfirmUserIniWrite(m_userIni.path(), UserIniChange::Binding))
+        return;
     if (!m_userIni.saveBinding(fields.cboKey, line)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
         MsgBox(m_userIni.saveFailedMessage(), MessageStyle::Critical, ErrorTitle);
