@@ -132,4 +132,14 @@ QString LocatedUserIni::saveFailedMessage() const
     return QStringLiteral("Your key binds could not be saved to ") + m_path;
 }
 
+QString GameRunningQuestion(const QString &program, qint64 pid, UserIniChange change)
+{
+    const bool restore = change == UserIniChange::Restore;
+    return QStringLiteral("The program \"") + program + QStringLiteral("\" (process ") + QString::number(pid)
+        + QStringLiteral(") has the folder of your user.ini open, as the game does while it runs. The game "
+                         "writes user.ini when it quits and would replace ")
+        + (restore ? QStringLiteral("the restored file") : QStringLiteral("this change"))
+        + (restore ? QStringLiteral(".\r\n\r\nRestore anyway?") : QStringLiteral(".\r\n\r\nSave anyway?"));
+}
+
 } // namespace bindex

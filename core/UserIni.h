@@ -102,4 +102,14 @@ private:
     Source m_source = Source::Nowhere;
 };
 
+// What is about to be written into user.ini: a binding the editor saves, or a backup restored.
+enum class UserIniChange { Binding, Restore };
+
+// The question before writing user.ini while a program that may be the game holds its folder:
+// "The program "<program>" (process <pid>) has the folder of your user.ini open, as the game does
+// while it runs. The game writes user.ini when it quits and would replace this change." (for a
+// restore: "... would replace the restored file."), an empty line, and "Save anyway?" ("Restore
+// anyway?").
+QString GameRunningQuestion(const QString &program, qint64 pid, UserIniChange change);
+
 } // namespace bindex

@@ -12,6 +12,7 @@
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
+#include "platform/GameProcess.h"
 #include "platform/Twips.h"
 #include "ui/WindowLook.h"
 
@@ -302,6 +303,52 @@ private slots:
         QVERIFY(desktop.messages.isEmpty());
         QCOMPARE(readAll(userIni()), Current);
         QCOMPARE(entries(gameDir()), before);
+    }
+
+    // Once the restore is confirmed, a program that holds user.ini's folder, as the running game
+    // does, is named in a second question; No leaves every file as it was and the dialog open.
+    void restore_gameRunning_asksBeforeRestoring_data()
+    {
+        QTest::addColumn<bool>("gameFound");
+        QTest::addColumn<Answer>("restoreAnswer");
+        QTest::addColumn<Answer>("gameAnswer");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("game found, Yes") << true << Answer::Yes << Answer::Yes << true;
+        QTest::newRow("game found, No") << true << Answer::Yes << Answer::No << false;
+        QTest::newRow("nothing found") << false << Answer::Yes << Answer::No << true;
+        QTest::newRow("restore declined") << true << Answer::No << Answer::Yes << false;
+    }
+
+    void restore_gameRunning_asksBeforeRestoring()
+    {
+        QFETCH(bool, gameFound);
+        QFETCH(Answer, restoreAnswer);
+        QFETCH(Answer, gameAnswer);
+        QFETCH(bool, restored);
+        const QStringList before = entries(gameDir());
+        DesktopRecorder desktop;
+        desktop.answers = { restoreAnswer, gameAnswer };
+        GameProcessOverride game(
+            gameFound ? std::optional(GameProcess { QStringLiteral("ArmyOps.exe"), 4242 }) : std::nullopt);
+        QCOMPARE(runRestore([](frmRestore *dialog) { QTest::mouseClick(dialog->cmdOK, Qt::LeftButton); }),
+            !restored);
+        const bool confirmed = restoreAnswer == Answer::Yes;
+        QCOMPARE(game.folders, confirmed ? QStringList { gameDir() } : QStringList());
+        QCOMPARE(desktop.questions.size(), gameFound && confirmed ? 2 : 1);
+        if (gameFound && confirmed)
+            QCOMPARE(desktop.questions.last(),
+                (AskedQuestion {
+                    QStringLiteral("The program \"ArmyOps.exe\" (process 4242) has the folder of "
+                                   "your user.ini open, as the game does while it runs. The game "
+                                   "writes user.ini when it quits and would replace the restored "
+                                   "file.\r\n\r\nRestore anyway?"),
+                    QStringLiteral("Bindex"), QuestionButtons::YesNo, Answer::No }));
+        QCOMPARE(readAll(userIni()), restored ? Backup : Current);
+        QCOMPARE(safetyCopies(gameDir()).size(), restored ? 1 : 0);
+        if (!restored) {
+            QCOMPARE(entries(gameDir()), before);
+            QVERIFY(desktop.messages.isEmpty());
+        }
     }
 
     // What the reader finds no key bindings in is refused before anything is asked.

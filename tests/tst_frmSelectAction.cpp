@@ -13,6 +13,7 @@
 #include "core/files/mINIFile.h"
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
+#include "platform/GameProcess.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -879,6 +880,7 @@ private slots:
         LocatedProfile profile(UserIni("F=Jump"), games);
         QVERIFY(profile.bytes() == UserIni("F=Jump"));
         std::optional<LockHolder> holder;
+        std::optional<GameProcessOverride> noGame;
         QFile writer(profile.userIni);
         DesktopRecorder desktop;
         QStringList before, after;
@@ -904,6 +906,9 @@ private slots:
             } else if (fault == QLatin1String("writer")) {
                 QVERIFY(writer.open(QIODevice::Append));
             } else if (fault == QLatin1String("held")) {
+                // The other save has user.ini open in its folder, as the game would: it is not taken
+                // for the game here.
+                noGame.emplace(std::nullopt);
                 holder.emplace(profile.userIni);
                 QVERIFY(holder->holds());
             } else if (fault == QLatin1String("utf8")) {
@@ -927,13 +932,66 @@ private slots:
         const QString named = fault == QLatin1String("parent") ? native(games) : profile.userIni;
         QCOMPARE(desktop.messages,
             (QList<ShownMessage> { { QStringLiteral("Your key binds could not be saved to ") + profile.userIni
-                    + QStringLiteral("\r\n") + reason.arg(named),
+                    + QStringLiteral("\r\n")
+                    + (reason.contains(QLatin1String("%1")) ? reason.arg(named) : reason),
                 MessageStyle::Critical, QStringLiteral("Error") } }));
         QVERIFY(stayedOpen);
         QCOMPARE(after, before);
         if (fault != QLatin1String("directory") && fault != QLatin1String("parent")
             && fault != QLatin1String("large"))
             QCOMPARE(profile.bytes(), UserIni("F=Jump"));
+    }
+
+    // A program that holds user.ini's folder, as the running game does, is named in a question
+    // before a binding is saved; No writes nothing and leaves the editor as it was, as a failed
+    // save does. Where nothing is to be written nothing is looked for.
+    void ok_gameRunning_asksBeforeSaving_data()
+    {
+        QTest::addColumn<bool>("gameFound");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("game found, Yes") << true << true << Answer::Yes << true;
+        QTest::newRow("game found, No") << true << true << Answer::No << false;
+        QTest::newRow("nothing found") << false << true << Answer::No << true;
+        QTest::newRow("game found, binding unchanged") << true << false << Answer::Yes << false;
+    }
+
+    void ok_gameRunning_asksBeforeSaving()
+    {
+        QFETCH(bool, gameFound);
+        QFETCH(bool, changed);
+        QFETCH(Answer, answer);
+        QFETCH(bool, saved);
+        LocatedProfile profile(UserIni("F=Jump"));
+        DesktopRecorder desktop;
+        desktop.answers << answer;
+        GameProcessOverride game(
+            gameFound ? std::optional(GameProcess { QStringLiteral("ArmyOps.exe"), 4242 }) : std::nullopt);
+        QStringList before, after;
+        bool stayedOpen = false;
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
+            if (changed)
+                Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
+            before = Fields(editor);
+            Button(editor, "cmdOK")->click();
+            stayedOpen = editor->isVisible();
+            after = Fields(editor);
+        });
+        QCOMPARE(game.folders, changed ? QStringList { profile.home.path() } : QStringList());
+        const bool asked = gameFound && changed;
+        QList<AskedQuestion> question;
+        if (asked)
+            question.append(
+                { QStringLiteral("The program \"ArmyOps.exe\" (process 4242) has the folder of your "
+                                 "user.ini open, as the game does while it runs. The game writes "
+                                 "user.ini when it quits and would replace this change.\r\n\r\nSave anyway?"),
+                    QStringLiteral("Bindex"), QuestionButtons::YesNo, Answer::No });
+        QCOMPARE(desktop.questions, question);
+        QVERIFY(desktop.messages.isEmpty());
+        QCOMPARE(profile.bytes(), UserIni(saved ? "F=Fire" : "F=Jump"));
+        QCOMPARE(stayedOpen, asked && !saved);
+        QCOMPARE(after, before);
     }
 
     void externalChangeBeforeSave_isKept()

@@ -7,6 +7,7 @@
 #include "platform/DriveList.h"
 #include "platform/KeyPress.h"
 #include "platform/Twips.h"
+#include "ui/GameRunning.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -141,6 +142,9 @@ void frmRestore::cmdOK_Click()
     const Answer answer = QuestionBox(RestoreQuestion(backup.name, keepsUserIni ? safetyName : QString()),
         QuestionButtons::YesNo, Answer::Yes, ProgramTitle);
     if (answer != Answer::Yes)
+        return;
+    // Declined, the dialog stays open, as after No to the question above.
+    if (!ConfirmUserIniWrite(m_userIni.path(), UserIniChange::Restore))
         return;
 
     // The safety copy is made whenever there is a user.ini to keep by then, whatever the question

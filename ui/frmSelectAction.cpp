@@ -11,6 +11,7 @@
 #include "platform/LimitedTextEdit.h"
 #include "platform/ListCombo.h"
 #include "platform/Twips.h"
+#include "ui/GameRunning.h"
 #include "ui/WindowLook.h"
 
 #include <QCheckBox>
@@ -328,6 +329,9 @@ void frmSelectAction::cmdOK_Click()
             return;
         }
     }
+    // Declined, the editor stays as it is, as after a save that failed.
+    if (!ConfirmUserIniWrite(m_userIni.path(), UserIniChange::Binding))
+        return;
     FailureReason why;
     if (!m_userIni.saveBinding(fields.cboKey, line, &why)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
