@@ -308,31 +308,42 @@ void frmSelectAction::cmdOK_Click()
         return;
     }
     QString line = ComposeBindingLine(fields);
-    const QStringList kept = m_loadedFields && m_loadedFields->cboKey == fields.cboKey
-        ? KeptSegments(m_storedLine, *m_loadedFields)
-        : QStringList();
-    if (!kept.isEmpty()) {
-        switch (QuestionBox(KeepSegmentsQuestion(fields.cboKey, kept), QuestionButtons::YesNoCancel,
-            Answer::Yes, ProgramTitle)) {
-        case Answer::Yes:
-            line = LineWithKeptSegments(line, kept);
-            if (CodePointCount(line) > MaxBindingLineLength) {
-                MsgBox(BindingTooLongMessage, MessageStyle::Information, ErrorTitle);
-                return;
-            }
-            break;
-        case Answer::No:
-            break;
-        case Answer::Cancel:
-            return;
-        }
-    }
+    if (!askAboutKeptSegments(fields.cboKey, line))
+        return;
     if (!m_userIni.saveBinding(fields.cboKey, line)) {
         // The fields stay as they are, so the player can try again or cancel knowingly.
         MsgBox(m_userIni.saveFailedMessage(), MessageStyle::Critical, ErrorTitle);
         return;
     }
     close();
+}
+
+bool frmSelectAction::askAboutKeptSegments(const QString &key, QString &line) const
+{
+    const QStringList kept = m_loadedFields && m_loadedFields->cboKey == key
+        ? KeptSegments(m_storedLine, *m_loadedFields)
+        : QStringList();
+    if (kept.isEmpty())
+        return true;
+    // Keeping them must give a line that reads back whole; where it cannot, Yes is not offered,
+    // and Enter goes back to the editor rather than drop them.
+    if (!KeptSegmentsFit(line, kept)) {
+        return QuestionBox(CannotKeepSegmentsQuestion(key, kept), QuestionButtons::OkCancel, Answer::Cancel,
+                   ProgramTitle)
+            == Answer::Ok;
+    }
+    switch (QuestionBox(
+        KeepSegmentsQuestion(key, kept), QuestionButtons::YesNoCancel, Answer::Yes, ProgramTitle)) {
+    case Answer::Yes:
+        line = LineWithKeptSegments(line, kept);
+        return true;
+    case Answer::No:
+        return true;
+    case Answer::Ok:
+    case Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void frmSelectAction::cmdClear_Click()
