@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -828,6 +830,52 @@ private slots:
             QCOMPARE(QColor(image.pixel(image.width() - 1, 0)), QColor(0x80, 0x80, 0x80));
             QCOMPARE(QColor(image.pixel(image.width() - 1, image.height() - 1)), QColor(0x80, 0x80, 0x80));
         });
+    }
+
+    // The key list is drawn in the editor's font, not the desktop's: a 16 pt desktop font, for
+    // every widget before the editor is built and for combo boxes while it is open, leaves it in
+    // the editor's font, with the longest key name inside its box.
+    void cboKey_takesTheWindowsFontWhateverTheDesktops()
+    {
+        const QFont desktopFont = QApplication::font();
+        const struct RestoreFonts
+        {
+            QFont font;
+            ~RestoreFonts()
+            {
+                QApplication::setFont(font, "QComboBox");
+                QApplication::setFont(font);
+            }
+        } restore { desktopFont };
+        QFont large = desktopFont;
+        large.setPointSizeF(16);
+        QApplication::setFont(large);
+        LocatedProfile profile(UserIni());
+        QFont window, built, later;
+        int widest = 0, tallest = 0;
+        QRect field;
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
+            ListCombo *key = Combo(editor, "cboKey");
+            window = editor->font();
+            built = key->font();
+            QApplication::setFont(large, "QComboBox");
+            later = key->font();
+            const QFontMetrics metrics(key->font());
+            for (int i = 0; i < key->count(); ++i)
+                widest = std::max(widest, metrics.horizontalAdvance(key->itemText(i)));
+            tallest = metrics.height();
+            QStyleOptionComboBox option;
+            option.initFrom(key);
+            field = key->style()->subControlRect(
+                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, key);
+        });
+        QCOMPARE(window.pointSizeF(), 8.25);
+        QCOMPARE(built, window);
+        QCOMPARE(later, window);
+        QVERIFY2(
+            widest <= field.width(), qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(field.width())));
+        QVERIFY2(tallest <= field.height(),
+            qPrintable(QStringLiteral("%1 > %2").arg(tallest).arg(field.height())));
     }
 
     void keyboardAlone_bindsAKey()

@@ -131,6 +131,10 @@ void frmSelectAction::buildLists()
     };
     for (const ListField &f : fields) {
         auto *box = new ListCombo(this);
+        // A list's style sheet stops the window's font from passing on to it: the font of a
+        // window built around it, or one the desktop gives combo boxes, would leave it in the
+        // desktop's. It gets the window's font outright.
+        box->setFont(font());
         box->setObjectName(QLatin1String(f.name));
         box->setGeometry(TwipsRect(1080, f.top, f.width, 315));
         box->setAccessibleName(QString::fromLatin1(f.spoken));
