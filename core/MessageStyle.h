@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of box the program shows and asks with, and their titles. The values are the classic
-// message box codes (16 the critical icon, 64 the information icon, 3 and 4 the button sets, 2, 6
-// and 7 the answers).
+// message box codes (16 the critical icon, 64 the information icon, 1, 3 and 4 the button sets, 1,
+// 2, 6 and 7 the answers).
 
 #include <QString>
 
@@ -20,13 +20,15 @@ enum class MessageStyle {
 
 // The buttons of a question box.
 enum class QuestionButtons {
+    OkCancel = 1,
     YesNoCancel = 3,
     YesNo = 4,
 };
 
 // The button a question box was answered with. Escape and the close box answer No when the box
-// has Yes and No, Cancel when it has Cancel too.
+// has Yes and No only, Cancel when it has Cancel.
 enum class Answer {
+    Ok = 1,
     Cancel = 2,
     Yes = 6,
     No = 7,

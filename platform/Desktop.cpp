@@ -39,19 +39,42 @@ void MsgBox(const QString &text, MessageStyle style, const QString &title)
 
 Answer EscapeAnswer(QuestionButtons buttons)
 {
-    return buttons == QuestionButtons::YesNoCancel ? Answer::Cancel : Answer::No;
+    return buttons == QuestionButtons::YesNo ? Answer::No : Answer::Cancel;
 }
 
 namespace {
 
 bool IsButtonOf(Answer answer, QuestionButtons buttons)
 {
-    return answer != Answer::Cancel || buttons == QuestionButtons::YesNoCancel;
+    switch (buttons) {
+    case QuestionButtons::OkCancel:
+        return answer == Answer::Ok || answer == Answer::Cancel;
+    case QuestionButtons::YesNo:
+        return answer == Answer::Yes || answer == Answer::No;
+    case QuestionButtons::YesNoCancel:
+        break;
+    }
+    return answer != Answer::Ok;
+}
+
+QMessageBox::StandardButtons StandardButtonsOf(QuestionButtons buttons)
+{
+    switch (buttons) {
+    case QuestionButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case QuestionButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case QuestionButtons::YesNoCancel:
+        break;
+    }
+    return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
 }
 
 QMessageBox::StandardButton StandardButtonOf(Answer answer)
 {
     switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
     case Answer::Yes:
         return QMessageBox::Yes;
     case Answer::No:
@@ -76,15 +99,15 @@ Answer QuestionBox(const QString &text, QuestionButtons buttons, Answer defaultB
         const Answer answer = recorder->answers.takeFirst();
         return IsButtonOf(answer, buttons) ? answer : escape;
     }
-    QMessageBox::StandardButtons standard = QMessageBox::Yes | QMessageBox::No;
-    if (buttons == QuestionButtons::YesNoCancel)
-        standard |= QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Question, title, text, standard, QApplication::activeWindow());
+    QMessageBox box(
+        QMessageBox::Question, title, text, StandardButtonsOf(buttons), QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(StandardButtonOf(defaultButton));
     box.setEscapeButton(StandardButtonOf(escape));
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

@@ -15,9 +15,9 @@ namespace bindex {
 void MsgBox(const QString &text, MessageStyle style, const QString &title);
 
 // Modal question box with the question icon, the buttons Yes and No (and Cancel with
-// YesNoCancel), `defaultButton` pressed by Enter, and the plain text `text`; returns the button
-// pressed. Escape and the close box answer No for YesNo and Cancel for YesNoCancel; a default that
-// is not one of the buttons makes that answer the default too.
+// YesNoCancel), or OK and Cancel with OkCancel, `defaultButton` pressed by Enter, and the plain
+// text `text`; returns the button pressed. Escape and the close box answer No for YesNo and Cancel
+// for the others; a default that is not one of the buttons makes that answer the default too.
 Answer QuestionBox(const QString &text, QuestionButtons buttons, Answer defaultButton, const QString &title);
 
 // What Escape answers for these buttons.

@@ -316,6 +316,10 @@ private slots:
         for (int i = 0; i < 30; ++i)
             aliases << QStringLiteral("MyAlias %1").arg(i + 10);
         QTest::newRow("long stored line: kept whole") << "Fire|" + aliases.join(u'|') << aliases;
+        QTest::newRow("long command: kept whole")
+            << "Fire|" + QString(1000, u'x') << QStringList { QString(1000, u'x') };
+        QTest::newRow("long run of blanks after a placed action")
+            << "Fire" + QString(300, u' ') + "|MyAlias" << QStringList { "MyAlias" };
     }
 
     void keptSegments()
@@ -335,8 +339,68 @@ private slots:
         QCOMPARE(LineWithKeptSegments(QString(), kept), QStringLiteral("MyAlias 5|Other"));
         QCOMPARE(KeepSegmentsQuestion(QStringLiteral("F"), kept),
             QStringLiteral(
-                "The binding of F also holds commands that the lists cannot show:\r\nMyAlias 5|Other\r\n"
+                "The binding of F also holds commands that the lists cannot show:\r\nMyAlias 5\r\nOther\r\n"
                 "Keep them at the end of the new binding?"));
+    }
+
+    // Whether the binding with the kept segments reads back whole: counted in characters, a
+    // surrogate pair one, with the bar between the line and the segments.
+    void keptSegmentsFit_data()
+    {
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<bool>("fits");
+
+        QTest::newRow("254") << "Fire" << QStringList { QString(249, u'x') } << true;
+        QTest::newRow("255") << "Fire" << QStringList { QString(250, u'x') } << false;
+        QTest::newRow("no line: no bar") << QString() << QStringList { QString(254, u'x') } << true;
+        QTest::newRow("no line, 255") << QString() << QStringList { "a", QString(253, u'x') } << false;
+        QString smiles;
+        for (int i = 0; i < 249; ++i)
+            smiles += QStringLiteral("\U0001F600");
+        QTest::newRow("surrogate pairs, 254") << "Fire" << QStringList { smiles } << true;
+        QTest::newRow("surrogate pairs, 255") << "Fire" << QStringList { smiles + u'x' } << false;
+        QTest::newRow("many") << "Fire" << QStringList(100'000, "MyAlias") << false;
+    }
+
+    void keptSegmentsFit()
+    {
+        QFETCH(QString, composed);
+        QFETCH(QStringList, kept);
+        QFETCH(bool, fits);
+        QCOMPARE(KeptSegmentsFit(composed, kept), fits);
+        QCOMPARE(
+            KeptSegmentsFit(composed, kept), CodePointCount(LineWithKeptSegments(composed, kept)) <= 254);
+    }
+
+    // A kept segment is one line of the question: a long one cut after 60 characters, never
+    // inside a surrogate pair, and nothing in it starts another line.
+    void keepQuestions_showEachSegmentOnOneShortLine_data()
+    {
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("60 characters") << QString(60, u'x') << QString(60, u'x');
+        QTest::newRow("61 characters") << QString(61, u'x') << QString(60, u'x') + "...";
+        QTest::newRow("surrogate pair at the cut")
+            << QString(59, u'x') + QStringLiteral("\U0001F600\U0001F600")
+            << QString(59, u'x') + QStringLiteral("\U0001F600...");
+        QTest::newRow("line breaks and controls")
+            << QStringLiteral("a\u2028b\u2029c\u0085d\u000be\tf") << "a b c d e f";
+    }
+
+    void keepQuestions_showEachSegmentOnOneShortLine()
+    {
+        QFETCH(QString, segment);
+        QFETCH(QString, shown);
+        const QString intro
+            = QStringLiteral("The binding of F also holds commands that the lists cannot show:\r\n");
+        QCOMPARE(KeepSegmentsQuestion(QStringLiteral("F"), { segment }),
+            intro + shown + QStringLiteral("\r\nKeep them at the end of the new binding?"));
+        QCOMPARE(CannotKeepSegmentsQuestion(QStringLiteral("F"), { segment }),
+            intro + shown
+                + QStringLiteral("\r\nThey cannot be kept: with them the binding would be longer than 254 "
+                                 "characters.\r\nSave the new binding without them?"));
     }
 
     void checkEditorFields()

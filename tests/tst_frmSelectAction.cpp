@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -565,7 +567,7 @@ private slots:
         QCOMPARE(desktop.questions,
             (QList<AskedQuestion> {
                 { QStringLiteral("The binding of F also holds commands that the lists cannot "
-                                 "show:\r\nMyCustomAlias 5|CommoHand\r\nKeep them at the end "
+                                 "show:\r\nMyCustomAlias 5\r\nCommoHand\r\nKeep them at the end "
                                  "of the new binding?"),
                     QStringLiteral("Bindex"), QuestionButtons::YesNoCancel, Answer::Yes } }));
         QCOMPARE(desktop.messages, QList<ShownMessage>());
@@ -576,7 +578,8 @@ private slots:
     }
 
     // The kept segments come from the whole stored value, not the cut a read gives; when they
-    // no longer fit beside the new binding nothing is written.
+    // no longer fit beside the new binding, keeping them is not offered, and a Yes from a player
+    // used to the other question writes nothing.
     void ok_keptSegmentsTooLong_writesNothing()
     {
         QByteArray aliases;
@@ -597,14 +600,92 @@ private slots:
             after = Fields(editor);
         });
         QCOMPARE(desktop.questions.size(), 1);
+        QCOMPARE(desktop.questions[0].buttons, QuestionButtons::OkCancel);
         QVERIFY(desktop.questions[0].text.contains(
-            QStringLiteral(":\r\n") + QString::fromLatin1(aliases.mid(1)) + QStringLiteral("\r\n")));
-        QCOMPARE(desktop.messages,
-            (QList<ShownMessage> { { QStringLiteral("The binding would be longer than 254 characters."),
-                MessageStyle::Information, QStringLiteral("Error") } }));
+            QStringLiteral(":\r\nMyAlias 10\r\nMyAlias 11\r\nMyAlias 12\r\nMyAlias 13\r\nMyAlias 14\r\n"
+                           "... and 25 more\r\n")));
+        QCOMPARE(desktop.messages, QList<ShownMessage>());
         QVERIFY(stayedOpen);
         QCOMPARE(after, before);
         QCOMPARE(profile.bytes(), UserIni(fLine));
+    }
+
+    // However many commands the lists cannot show, and however long, the question stays a few
+    // lines: the first five, each cut at 60 characters, and how many more. Keeping them is offered
+    // only when the binding with them reads back whole; otherwise OK saves without them.
+    void ok_keptSegments_questionStaysShort_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // F's line; OK with Action #1 changed to Fire
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("more");
+        QTest::addColumn<bool>("canKeep");
+        QTest::addColumn<QByteArray>("written"); // F's line afterwards
+
+        auto aliases = [](int count) {
+            QByteArray line;
+            for (int i = 1; i <= count; ++i)
+                line += "|MyAlias " + QByteArray::number(i);
+            return line;
+        };
+        auto shown = [](int count) {
+            QStringList lines;
+            for (int i = 1; i <= std::min(count, 5); ++i)
+                lines << QStringLiteral("MyAlias %1").arg(i);
+            return lines;
+        };
+        QTest::newRow("two, kept") << "Jump" + aliases(2) << Answer::Yes << shown(2) << 0 << true
+                                   << "Fire" + aliases(2);
+        QTest::newRow("five, dropped")
+            << "Jump" + aliases(5) << Answer::No << shown(5) << 0 << true << QByteArray("Fire");
+        QTest::newRow("six, cancelled")
+            << "Jump" + aliases(6) << Answer::Cancel << shown(5) << 1 << true << "Jump" + aliases(6);
+        QTest::newRow("10^5, saved without them")
+            << "Jump" + aliases(100'000) << Answer::Ok << shown(5) << 99'995 << false << QByteArray("Fire");
+        const QByteArray huge = "MyAlias " + QByteArray(1024 * 1024, 'x');
+        const QString hugeShown = QStringLiteral("MyAlias ") + QString(52, u'x') + QStringLiteral("...");
+        QTest::newRow("1 MB command, cancelled")
+            << "Jump|" + huge << Answer::Cancel << QStringList { hugeShown } << 0 << false << "Jump|" + huge;
+        // "Fire|" and the alias: 254 characters, the longest line that reads back.
+        const QByteArray longest = "MyAlias " + QByteArray(241, 'y');
+        const QString longestShown = QStringLiteral("MyAlias ") + QString(52, u'y') + QStringLiteral("...");
+        QTest::newRow("254 characters, kept")
+            << "Jump|" + longest << Answer::Yes << QStringList { longestShown } << 0 << true
+            << "Fire|" + longest;
+        QTest::newRow("255 characters, Yes is no answer")
+            << "Jump|" + longest + 'y' << Answer::Yes << QStringList { longestShown } << 0 << false
+            << "Jump|" + longest + 'y';
+    }
+
+    void ok_keptSegments_questionStaysShort()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(Answer, answer);
+        QFETCH(QStringList, shown);
+        QFETCH(int, more);
+        QFETCH(bool, canKeep);
+        QFETCH(QByteArray, written);
+        LocatedProfile profile(UserIni("F=" + stored));
+        DesktopRecorder desktop;
+        desktop.answers << answer;
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
+            Combo(editor, "cboActions")->setText(QStringLiteral("Fire"));
+            Button(editor, "cmdOK")->click();
+        });
+        QString question = QStringLiteral("The binding of F also holds commands that the lists cannot show:");
+        for (const QString &line : shown)
+            question += QStringLiteral("\r\n") + line;
+        if (more > 0)
+            question += QStringLiteral("\r\n... and %1 more").arg(more);
+        question += canKeep ? QStringLiteral("\r\nKeep them at the end of the new binding?")
+                            : QStringLiteral("\r\nThey cannot be kept: with them the binding would be longer "
+                                             "than 254 characters.\r\nSave the new binding without them?");
+        QCOMPARE(desktop.questions,
+            (QList<AskedQuestion> { { question, QStringLiteral("Bindex"),
+                canKeep ? QuestionButtons::YesNoCancel : QuestionButtons::OkCancel,
+                canKeep ? Answer::Yes : Answer::Cancel } }));
+        QCOMPARE(desktop.messages, QList<ShownMessage>());
+        QVERIFY(profile.bytes() == UserIni("F=" + written));
     }
 
     // The custom text holds at most 254 characters: a longer paste is cut at once, with a beep,
@@ -782,6 +863,52 @@ private slots:
             QCOMPARE(QColor(image.pixel(image.width() - 1, 0)), QColor(0x80, 0x80, 0x80));
             QCOMPARE(QColor(image.pixel(image.width() - 1, image.height() - 1)), QColor(0x80, 0x80, 0x80));
         });
+    }
+
+    // The key list is drawn in the editor's font, not the desktop's: a 16 pt desktop font, for
+    // every widget before the editor is built and for combo boxes while it is open, leaves it in
+    // the editor's font, with the longest key name inside its box.
+    void cboKey_takesTheWindowsFontWhateverTheDesktops()
+    {
+        const QFont desktopFont = QApplication::font();
+        const struct RestoreFonts
+        {
+            QFont font;
+            ~RestoreFonts()
+            {
+                QApplication::setFont(font, "QComboBox");
+                QApplication::setFont(font);
+            }
+        } restore { desktopFont };
+        QFont large = desktopFont;
+        large.setPointSizeF(16);
+        QApplication::setFont(large);
+        LocatedProfile profile(UserIni());
+        QFont window, built, later;
+        int widest = 0, tallest = 0;
+        QRect field;
+        RunEditor(profile.located, QStringLiteral("F"), [&](frmSelectAction *editor) {
+            ListCombo *key = Combo(editor, "cboKey");
+            window = editor->font();
+            built = key->font();
+            QApplication::setFont(large, "QComboBox");
+            later = key->font();
+            const QFontMetrics metrics(key->font());
+            for (int i = 0; i < key->count(); ++i)
+                widest = std::max(widest, metrics.horizontalAdvance(key->itemText(i)));
+            tallest = metrics.height();
+            QStyleOptionComboBox option;
+            option.initFrom(key);
+            field = key->style()->subControlRect(
+                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, key);
+        });
+        QCOMPARE(window.pointSizeF(), 8.25);
+        QCOMPARE(built, window);
+        QCOMPARE(later, window);
+        QVERIFY2(
+            widest <= field.width(), qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(field.width())));
+        QVERIFY2(tallest <= field.height(),
+            qPrintable(QStringLiteral("%1 > %2").arg(tallest).arg(field.height())));
     }
 
     void keyboardAlone_bindsAKey()

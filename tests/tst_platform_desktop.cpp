@@ -54,7 +54,7 @@ private slots:
     {
         QTest::addColumn<QuestionButtons>("buttons");
         QTest::addColumn<Answer>("defaultButton");
-        QTest::addColumn<QString>("press"); // "enter", "escape", "close", "yes" or "no"
+        QTest::addColumn<QString>("press"); // "enter", "escape", "close", "yes", "no" or "ok"
         QTest::addColumn<Answer>("expected");
 
         const auto yesNo = QuestionButtons::YesNo;
@@ -72,6 +72,15 @@ private slots:
         QTest::newRow("yes/no/cancel, escape") << yesNoCancel << Answer::Yes << "escape" << Answer::Cancel;
         QTest::newRow("yes/no/cancel, close box") << yesNoCancel << Answer::Yes << "close" << Answer::Cancel;
         QTest::newRow("yes/no/cancel, click no") << yesNoCancel << Answer::Yes << "no" << Answer::No;
+        const auto okCancel = QuestionButtons::OkCancel;
+        QTest::newRow("ok/cancel, enter on cancel")
+            << okCancel << Answer::Cancel << "enter" << Answer::Cancel;
+        QTest::newRow("ok/cancel, enter on ok") << okCancel << Answer::Ok << "enter" << Answer::Ok;
+        QTest::newRow("ok/cancel, escape") << okCancel << Answer::Ok << "escape" << Answer::Cancel;
+        QTest::newRow("ok/cancel, close box") << okCancel << Answer::Ok << "close" << Answer::Cancel;
+        QTest::newRow("ok/cancel, click ok") << okCancel << Answer::Cancel << "ok" << Answer::Ok;
+        QTest::newRow("ok/cancel, yes default becomes cancel")
+            << okCancel << Answer::Yes << "enter" << Answer::Cancel;
     }
 
     void questionBox_answersAsPressed()
@@ -105,7 +114,10 @@ private slots:
             else if (press == QLatin1String("close"))
                 box->close();
             else
-                box->button(press == QLatin1String("yes") ? QMessageBox::Yes : QMessageBox::No)->click();
+                box->button(press == QLatin1String("yes") ? QMessageBox::Yes
+                           : press == QLatin1String("ok") ? QMessageBox::Ok
+                                                          : QMessageBox::No)
+                    ->click();
             if (box->isVisible())
                 box->done(QMessageBox::NoButton); // a failing check must not leave the test waiting
         });
@@ -115,23 +127,25 @@ private slots:
         QCOMPARE(title, QStringLiteral("Bindex"));
         QCOMPARE(icon, QMessageBox::Question);
         QCOMPARE(shown, text);
-        QMessageBox::StandardButtons expectedButtons = QMessageBox::Yes | QMessageBox::No;
-        if (buttons == QuestionButtons::YesNoCancel)
-            expectedButtons |= QMessageBox::Cancel;
+        const QMessageBox::StandardButtons expectedButtons = buttons == QuestionButtons::OkCancel
+            ? QMessageBox::Ok | QMessageBox::Cancel
+            : buttons == QuestionButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         QCOMPARE(offered, expectedButtons);
-        const Answer shownDefault = defaultButton == Answer::Cancel && buttons == QuestionButtons::YesNo
-            ? Answer::No
-            : defaultButton;
-        const QMessageBox::StandardButton expectedDefault = shownDefault == Answer::Yes ? QMessageBox::Yes
-            : shownDefault == Answer::No                                                ? QMessageBox::No
-                                                                                        : QMessageBox::Cancel;
-        QCOMPARE(defaultShown, expectedDefault);
+        const QMessageBox::StandardButton asked = defaultButton == Answer::Yes ? QMessageBox::Yes
+            : defaultButton == Answer::No                                      ? QMessageBox::No
+            : defaultButton == Answer::Ok                                      ? QMessageBox::Ok
+                                                                               : QMessageBox::Cancel;
+        const QMessageBox::StandardButton escape
+            = buttons == QuestionButtons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
+        QCOMPARE(defaultShown, expectedButtons.testFlag(asked) ? asked : escape);
     }
 
     void questionBox_recorderAnswersInAdvanceAndRecords()
     {
         DesktopRecorder desktop;
-        desktop.answers = { Answer::No, Answer::Cancel, Answer::Yes, Answer::Cancel };
+        desktop.answers
+            = { Answer::No, Answer::Cancel, Answer::Yes, Answer::Cancel, Answer::Ok, Answer::Yes };
         const QString title = QStringLiteral("Bindex");
         const QString text = QStringLiteral("...");
         QCOMPARE(QuestionBox(text, QuestionButtons::YesNoCancel, Answer::Yes, title), Answer::No);
@@ -139,6 +153,9 @@ private slots:
         QCOMPARE(QuestionBox(text, QuestionButtons::YesNo, Answer::Yes, title), Answer::Yes);
         // Not a button of this box: answered as Escape would answer it.
         QCOMPARE(QuestionBox(text, QuestionButtons::YesNo, Answer::Cancel, title), Answer::No);
+        QCOMPARE(QuestionBox(text, QuestionButtons::OkCancel, Answer::Cancel, title), Answer::Ok);
+        // Yes is no button of OK and Cancel: as Escape, Cancel.
+        QCOMPARE(QuestionBox(text, QuestionButtons::OkCancel, Answer::Yes, title), Answer::Cancel);
         // No answer left: as Escape.
         QCOMPARE(QuestionBox(text, QuestionButtons::YesNoCancel, Answer::Yes, title), Answer::Cancel);
         QCOMPARE(QuestionBox(text, QuestionButtons::YesNo, Answer::Yes, title), Answer::No);
@@ -150,6 +167,8 @@ private slots:
             { text, title, QuestionButtons::YesNoCancel, Answer::No },
             { text, title, QuestionButtons::YesNo, Answer::Yes },
             { text, title, QuestionButtons::YesNo, Answer::No },
+            { text, title, QuestionButtons::OkCancel, Answer::Cancel },
+            { text, title, QuestionButtons::OkCancel, Answer::Cancel },
             { text, title, QuestionButtons::YesNoCancel, Answer::Yes },
             { text, title, QuestionButtons::YesNo, Answer::Yes },
         };

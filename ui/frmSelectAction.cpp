@@ -133,6 +133,10 @@ void frmSelectAction::buildLists()
     };
     for (const ListField &f : fields) {
         auto *box = new ListCombo(this);
+        // A list's style sheet stops the window's font from passing on to it: the font of a
+        // window built around it, or one the desktop gives combo boxes, would leave it in the
+        // desktop's. It gets the window's font outright.
+        box->setFont(font());
         box->setObjectName(QLatin1String(f.name));
         box->setGeometry(TwipsRect(1080, f.top, f.width, 315));
         box->setAccessibleName(QString::fromLatin1(f.spoken));
@@ -310,25 +314,8 @@ void frmSelectAction::cmdOK_Click()
         return;
     }
     QString line = ComposeBindingLine(fields);
-    const QStringList kept = m_loadedFields && m_loadedFields->cboKey == fields.cboKey
-        ? KeptSegments(m_storedLine, *m_loadedFields)
-        : QStringList();
-    if (!kept.isEmpty()) {
-        switch (QuestionBox(KeepSegmentsQuestion(fields.cboKey, kept), QuestionButtons::YesNoCancel,
-            Answer::Yes, ProgramTitle)) {
-        case Answer::Yes:
-            line = LineWithKeptSegments(line, kept);
-            if (CodePointCount(line) > MaxBindingLineLength) {
-                MsgBox(BindingTooLongMessage, MessageStyle::Information, ErrorTitle);
-                return;
-            }
-            break;
-        case Answer::No:
-            break;
-        case Answer::Cancel:
-            return;
-        }
-    }
+    if (!askAboutKeptSegments(fields.cboKey, line))
+        return;
     // Declined, the editor stays as it is, as after a save that failed.
     if (!ConfirmUserIniWrite(m_userIni.path(), UserIniChange::Binding))
         return;
@@ -339,6 +326,34 @@ void frmSelectAction::cmdOK_Click()
         return;
     }
     close();
+}
+
+bool frmSelectAction::askAboutKeptSegments(const QString &key, QString &line) const
+{
+    const QStringList kept = m_loadedFields && m_loadedFields->cboKey == key
+        ? KeptSegments(m_storedLine, *m_loadedFields)
+        : QStringList();
+    if (kept.isEmpty())
+        return true;
+    // Keeping them must give a line that reads back whole; where it cannot, Yes is not offered,
+    // and Enter goes back to the editor rather than drop them.
+    if (!KeptSegmentsFit(line, kept)) {
+        return QuestionBox(CannotKeepSegmentsQuestion(key, kept), QuestionButtons::OkCancel, Answer::Cancel,
+                   ProgramTitle)
+            == Answer::Ok;
+    }
+    switch (QuestionBox(
+        KeepSegmentsQuestion(key, kept), QuestionButtons::YesNoCancel, Answer::Yes, ProgramTitle)) {
+    case Answer::Yes:
+        line = LineWithKeptSegments(line, kept);
+        return true;
+    case Answer::No:
+        return true;
+    case Answer::Ok:
+    case Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void frmSelectAction::cmdClear_Click()

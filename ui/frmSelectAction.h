@@ -79,6 +79,10 @@ private:
 
     void LoadKeyBinds();
     bindex::EditorFields Fields() const;
+    // Before `line` is saved as the binding of `key`: asks what becomes of the commands of the
+    // stored line that the lists cannot show, and puts them at the end of `line` when the player
+    // keeps them. False when the player goes back to the editor instead.
+    bool askAboutKeptSegments(const QString &key, QString &line) const;
 
     bindex::LocatedUserIni &m_userIni;
     bindex::FormEvents *m_events;

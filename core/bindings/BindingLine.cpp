@@ -372,18 +372,23 @@ EditorFields ReadBindingLine(const QString &line, bool chkRadioBefore)
 namespace {
 
 // A segment as placing compares it: blanks at its ends gone, each run of blanks inside it one
-// space, lower case. Empty for a segment of blanks.
-QString ComparedSegment(QStringView segment)
+// space, lower case. Empty for a segment of blanks; nullopt as soon as it is longer than `longest`,
+// which spares lower-casing a long segment that can match nothing (lower-casing never makes a text
+// shorter).
+std::optional<QString> ComparedSegment(QStringView segment, qsizetype longest)
 {
     QString compared;
-    compared.reserve(segment.size());
+    compared.reserve(std::min(segment.size(), longest));
     bool blank = false;
     for (const QChar c : segment) {
         if (c == u' ' || c == u'\t') {
             blank = true;
             continue;
         }
-        if (blank && !compared.isEmpty())
+        const bool space = blank && !compared.isEmpty();
+        if (compared.size() + (space ? 2 : 1) > longest)
+            return std::nullopt;
+        if (space)
             compared += u' ';
         blank = false;
         compared += c;
@@ -397,9 +402,12 @@ QStringList KeptSegments(const QString &storedLine, const EditorFields &loaded)
 {
     const QString composed = ComposeBindingLine(loaded);
     QStringList unplaced;
+    qsizetype longest = 0;
     for (const QStringView segment : QStringView(composed).split(u'|')) {
-        if (QString compared = ComparedSegment(segment); !compared.isEmpty())
+        if (QString compared = *ComparedSegment(segment, segment.size()); !compared.isEmpty()) {
+            longest = std::max(longest, compared.size());
             unplaced.append(std::move(compared));
+        }
     }
     // Matched from the end: of two hand signals, texts or radio groups the later is the one
     // loaded, and a kept group then keeps its command and message together. Equal actions are
@@ -407,14 +415,15 @@ QStringList KeptSegments(const QString &storedLine, const EditorFields &loaded)
     const QList<QStringView> segments = QStringView(storedLine).split(u'|');
     QStringList kept;
     for (qsizetype i = segments.size() - 1; i >= 0; --i) {
-        const QString compared = ComparedSegment(segments[i]);
-        if (compared.isEmpty())
+        const std::optional<QString> compared = ComparedSegment(segments[i], longest);
+        if (compared && compared->isEmpty())
             continue;
-        if (const qsizetype at = unplaced.indexOf(compared); at >= 0)
+        if (const qsizetype at = compared ? unplaced.indexOf(*compared) : -1; at >= 0)
             unplaced.removeAt(at);
         else
-            kept.prepend(segments[i].toString());
+            kept.append(segments[i].toString());
     }
+    std::reverse(kept.begin(), kept.end());
     return kept;
 }
 
@@ -424,10 +433,65 @@ QString LineWithKeptSegments(const QString &composedLine, const QStringList &kep
     return composedLine.isEmpty() ? tail : composedLine + u'|' + tail;
 }
 
+bool KeptSegmentsFit(const QString &composedLine, const QStringList &kept)
+{
+    // A character takes at most two UTF-16 units, so a line of more than twice the limit in units
+    // cannot fit, and is not built.
+    constexpr qsizetype mostUnits = 2 * qsizetype(MaxBindingLineLength);
+    qsizetype units = composedLine.size();
+    for (const QString &segment : kept) {
+        units += 1 + segment.size();
+        if (units > mostUnits)
+            return false;
+    }
+    return CodePointCount(LineWithKeptSegments(composedLine, kept)) <= MaxBindingLineLength;
+}
+
+namespace {
+
+// A kept segment as a line of a question: cut when it is long, and every character that would
+// start another line or means nothing on screen (a control character, a line or paragraph
+// separator) shown as a space.
+QString ShownSegment(const QString &segment)
+{
+    const QStringView shown = FirstCodePoints(segment, ShownSegmentLength);
+    QString line = shown.toString();
+    for (QChar &c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = u' ';
+    }
+    if (shown.size() < segment.size())
+        line += "..."_L1;
+    return line;
+}
+
+// "The binding of <key> also holds commands that the lists cannot show:", then the first kept
+// segments one a line, and "... and <n> more" for the others.
+QString KeptSegmentsIntroduction(const QString &keyName, const QStringList &kept)
+{
+    QString text = u"The binding of "_s + keyName + u" also holds commands that the lists cannot show:"_s;
+    const qsizetype shown = std::min(kept.size(), qsizetype(ShownKeptSegments));
+    for (qsizetype i = 0; i < shown; ++i)
+        text += "\r\n"_L1 + ShownSegment(kept[i]);
+    if (kept.size() > shown)
+        text += u"\r\n... and "_s + QString::number(kept.size() - shown) + u" more"_s;
+    return text;
+}
+
+} // namespace
+
 QString KeepSegmentsQuestion(const QString &keyName, const QStringList &kept)
 {
-    return u"The binding of "_s + keyName + u" also holds commands that the lists cannot show:\r\n"_s
-        + kept.join(u'|') + u"\r\nKeep them at the end of the new binding?"_s;
+    return KeptSegmentsIntroduction(keyName, kept) + u"\r\nKeep them at the end of the new binding?"_s;
+}
+
+QString CannotKeepSegmentsQuestion(const QString &keyName, const QStringList &kept)
+{
+    return KeptSegmentsIntroduction(keyName, kept)
+        + u"\r\nThey cannot be kept: with them the binding would be longer than "_s
+        + QString::number(MaxBindingLineLength) + u" characters.\r\nSave the new binding without them?"_s;
 }
 
 QString EntryNotInListMessage(const QString &text, const QString &list)

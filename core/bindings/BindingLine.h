@@ -90,7 +90,22 @@ QStringList KeptSegments(const QString &storedLine, const EditorFields &loaded);
 // The composed line with the kept segments after it; just the segments when it is empty.
 QString LineWithKeptSegments(const QString &composedLine, const QStringList &kept);
 
-// The question OK asks before it drops or keeps the segments of `keyName` that the lists cannot show.
+// Whether LineWithKeptSegments(composedLine, kept) reads back whole. It looks at no more of the
+// segments than that takes, so a stored line of any length is answered at once.
+bool KeptSegmentsFit(const QString &composedLine, const QStringList &kept);
+
+// The questions name at most this many of the kept segments, one a line, and count the others
+// ("... and 12 more"); a segment longer than ShownSegmentLength characters is shown cut, with
+// "..." after it. A box of a stored line of any length stays a few lines tall.
+inline constexpr int ShownKeptSegments = 5;
+inline constexpr int ShownSegmentLength = 60;
+
+// The question OK asks before it drops or keeps the segments of `keyName` that the lists cannot
+// show, when they fit beside the new binding: Yes keeps them, No drops them.
 QString KeepSegmentsQuestion(const QString &keyName, const QStringList &kept);
+
+// The question OK asks instead when they do not fit (KeptSegmentsFit is false): OK saves the new
+// binding without them, Cancel goes back to the editor.
+QString CannotKeepSegmentsQuestion(const QString &keyName, const QStringList &kept);
 
 } // namespace bindex
