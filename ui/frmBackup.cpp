@@ -29,8 +29,8 @@ void frmBackup::cmdOK_Click()
         return;
     }
     // "/" or ".." in the name would put the backup outside the chosen directory.
-    if (const QString refused = RefusedBackupNameCharacter(name); !refused.isEmpty()) {
-        MsgBox(RefusedCharacterMessage(refused), MessageStyle::Critical, ErrorTitle);
+    if (const QString refused = RefusedBackupNameMessage(name); !refused.isEmpty()) {
+        MsgBox(refused, MessageStyle::Critical, ErrorTitle);
         txtFileName->setFocus();
         return;
     }
