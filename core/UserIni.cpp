@@ -77,13 +77,25 @@ QString ChooseSettingsFile(
     return perUserDirectory.isEmpty() ? QString() : SettingsFilePath(perUserDirectory);
 }
 
-bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath)
+namespace {
+
+// The per-user directory does not exist before the first entry is stored.
+bool StoreSetting(const QString &settingsFile, const QString &entry, const QString &value)
 {
+    if (settingsFile.isEmpty())
+        return false;
     const QString directory = QFileInfo(settingsFile).absolutePath();
     if (!QDir().mkpath(directory))
         return false;
     // Our own file is UTF-8, so that a path of any characters comes back as it was stored.
-    return WriteIniValue(SettingsSection, SettingsEntry, userIniPath, settingsFile, IniFileText::Utf8);
+    return WriteIniValue(SettingsSection, entry, value, settingsFile, IniFileText::Utf8);
+}
+
+} // namespace
+
+bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath)
+{
+    return StoreSetting(settingsFile, SettingsEntry, userIniPath);
 }
 
 LocatedUserIni::LocatedUserIni(std::function<QString()> settingsFile)
@@ -130,6 +142,21 @@ bool LocatedUserIni::saveBinding(const QString &key, const QString &line) const
 QString LocatedUserIni::saveFailedMessage() const
 {
     return QStringLiteral("Your key binds could not be saved to ") + m_path;
+}
+
+QString LocatedUserIni::backupFolder() const
+{
+    const QString settingsFile = m_settingsFile ? m_settingsFile() : QString();
+    if (!FileExists(settingsFile))
+        return QString();
+    return ReadIniValue(SettingsSection, BackupFolderEntry, QString(), settingsFile);
+}
+
+bool LocatedUserIni::storeBackupFolder(const QString &folder) const
+{
+    // Read back cut, the folder would name another one, or none.
+    const QString kept = CodePointCount(folder) > MaxIniValueLength ? QString() : folder;
+    return StoreSetting(m_settingsFile ? m_settingsFile() : QString(), BackupFolderEntry, kept);
 }
 
 } // namespace bindex

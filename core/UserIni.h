@@ -15,6 +15,8 @@ namespace bindex {
 inline const QString SettingsFileName = QStringLiteral("Bindex.ini");
 inline const QString SettingsSection = QStringLiteral("Bindex.Path");
 inline const QString SettingsEntry = QStringLiteral("Path");
+// The folder the last backup that succeeded went to, where the restore dialog opens.
+inline const QString BackupFolderEntry = QStringLiteral("BackupFolder");
 inline const QString KeyBindsSection = QStringLiteral("Engine.Input");
 inline const QString UserIniFileName = QStringLiteral("user.ini");
 
@@ -95,6 +97,14 @@ public:
     bool saveBinding(const QString &key, const QString &line) const;
     // "Your key binds could not be saved to <path>"
     QString saveFailedMessage() const;
+
+    // The folder of the last backup that succeeded, as the settings file holds it; "" when it holds
+    // none (or there is no settings file).
+    QString backupFolder() const;
+    // Stores `folder` as the folder of the last backup in the settings file, creating it as the
+    // locate does. A folder too long to be read back whole is not kept; the entry is emptied
+    // instead, so that no older folder stands for it. False when nothing could be stored.
+    bool storeBackupFolder(const QString &folder) const;
 
 private:
     std::function<QString()> m_settingsFile;

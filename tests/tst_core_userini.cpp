@@ -184,6 +184,30 @@ private slots:
         QVERIFY(!StoreUserIniPath(blocked, QStringLiteral("/games/System/user.ini")));
     }
 
+    // The folder of the last backup stands beside the path of user.ini, which stays as it was; a
+    // folder that would read back cut empties the entry rather than leave an older folder in it.
+    void storeBackupFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("kept");
+        const QString longest = QStringLiteral("/") + QString(253, QChar(0xE9));
+        QTest::newRow("folder") << QStringLiteral("/backups/binds") << QStringLiteral("/backups/binds");
+        QTest::newRow("254 characters") << longest << longest;
+        QTest::newRow("255 characters") << longest + QLatin1Char('x') << QString();
+    }
+    void storeBackupFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, kept);
+        QCOMPARE(m_located->backupFolder(), QString());
+        QVERIFY(writeAll(settings(), "[Bindex.Path]\r\nPath=/games/System/user.ini\r\n"));
+        QVERIFY(m_located->storeBackupFolder(QStringLiteral("/older")));
+        QVERIFY(m_located->storeBackupFolder(folder));
+        QCOMPARE(m_located->backupFolder(), kept);
+        QCOMPARE(ReadIniValue(SettingsSection, SettingsEntry, QString(), settings()),
+            QStringLiteral("/games/System/user.ini"));
+    }
+
     void check_settingsDeletedAfterSuccess_keepsOldPath()
     {
         const QString userIni = game() + QStringLiteral("/System/user.ini");

@@ -6,6 +6,7 @@
 #include "ui/frmBackup.h"
 
 #include "core/UserIni.h"
+#include "core/files/mINIFile.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 
@@ -66,6 +67,13 @@ class tst_frmBackup : public QObject
         return runModalDialog(created, &m_owner, "the backup dialog is not the modal window", steps);
     }
 
+    // Where the restore dialog will open.
+    QString storedBackupFolder() const
+    {
+        return ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("BackupFolder"), QString(),
+            m_profile->settingsFile());
+    }
+
     static void typeName(frmBackup *dialog, const QString &name)
     {
         dialog->txtFileName->setFocus();
@@ -117,6 +125,10 @@ private slots:
         QCOMPARE(readAll(backupPath(QStringLiteral("mybinds"))), UserIniBytes);
         QCOMPARE(readAll(userIni()), UserIniBytes);
         QCOMPARE(m_profile->located.path(), userIni());
+        QCOMPARE(storedBackupFolder(), native(backupDir()));
+        QCOMPARE(ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(),
+                     m_profile->settingsFile()),
+            userIni());
     }
 
     void backup_sameNameAgainReplacesWithoutQuestion()
@@ -290,6 +302,7 @@ private slots:
                 MessageStyle::Critical, QStringLiteral("Error") } }));
         QCOMPARE(entries(backupDir()), before);
         QCOMPARE(readAll(backupPath(QStringLiteral("older"))), OlderBackup);
+        QCOMPARE(storedBackupFolder(), QString());
     }
 
     void cancel_copiesNothing()

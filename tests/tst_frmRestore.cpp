@@ -9,6 +9,7 @@
 
 #include "core/UserIni.h"
 #include "core/files/FileLimits.h"
+#include "core/files/mINIFile.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
@@ -163,6 +164,45 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QCOMPARE(QApplication::focusWidget(), next);
             }
+        }));
+    }
+
+    // The dialog opens where the last backup went; where that folder is gone, or none is stored,
+    // beside user.ini.
+    void opens_whereTheLastBackupWent_data()
+    {
+        QTest::addColumn<QString>("stored"); // below the test's folder; null for no entry
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("folder of the last backup") << "backups"
+                                                   << "backups"
+                                                   << "elsewhere.bindex";
+        QTest::newRow("that folder gone") << "gone"
+                                          << "game"
+                                          << "mybinds.bindex";
+        QTest::newRow("entry empty") << ""
+                                     << "game"
+                                     << "mybinds.bindex";
+        QTest::newRow("no entry") << QString() << "game"
+                                  << "mybinds.bindex";
+    }
+    void opens_whereTheLastBackupWent()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, opened);
+        QFETCH(QString, chosen);
+        const QString backups = QDir::cleanPath(m_dir.filePath(QStringLiteral("backups")));
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(writeAll(backups + QStringLiteral("/elsewhere.bindex"), Backup));
+        if (!stored.isNull()) {
+            const QString folder = stored.isEmpty() ? QString() : native(m_dir.filePath(stored));
+            QVERIFY(WriteIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("BackupFolder"), folder,
+                m_profile->settingsFile()));
+        }
+        QVERIFY(runRestore([&](frmRestore *dialog) {
+            QCOMPARE(dialog->dir1->path(), native(QDir::cleanPath(m_dir.filePath(opened))));
+            QVERIFY(dialog->lstBackups->currentItem());
+            QVERIFY(dialog->lstBackups->currentItem()->text().startsWith(chosen + u' '));
         }));
     }
 

@@ -41,6 +41,9 @@ void frmBackup::cmdOK_Click()
         MsgBox(BackupFailedMessage(target), MessageStyle::Critical, ErrorTitle);
         return;
     }
+    // The restore dialog opens where the backups went. A folder that cannot be remembered costs
+    // only that convenience; the backup itself has been made.
+    m_userIni.storeBackupFolder(dir1->path());
     MsgBox(BackupDoneMessage(target), MessageStyle::Information, BackupSuccessfulTitle);
     close();
 }

@@ -46,8 +46,10 @@ frmRestore::frmRestore(const LocatedUserIni &userIni, QWidget *parent)
     setTabOrder(cmdCancel, drv1);
     setTabOrder(drv1, dir1);
 
-    // Players most often keep their backups beside user.ini, so the dialog opens there.
-    if (!userIni.path().isEmpty())
+    // The dialog opens where the last backup went; before the first backup, or when that folder is
+    // gone, beside user.ini, where players most often keep their backups.
+    const QString backupFolder = userIni.backupFolder();
+    if ((backupFolder.isEmpty() || !openDirectory(backupFolder)) && !userIni.path().isEmpty())
         openDirectory(QFileInfo(userIni.path()).absolutePath());
     fillBackups();
     lstBackups->setFocus();

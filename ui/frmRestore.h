@@ -19,8 +19,9 @@ class frmRestore : public bindex::FileDialogForm
 {
     Q_OBJECT
 public:
-    // Opens on the directory of the located user.ini, the newest backup there that is not a
-    // safety copy chosen. `userIni` outlives the window.
+    // Opens on the folder of the last backup, or where there is none on the directory of the
+    // located user.ini, the newest backup there that is not a safety copy chosen. `userIni`
+    // outlives the window.
     explicit frmRestore(const bindex::LocatedUserIni &userIni, QWidget *parent = nullptr);
 
     // Restores the chosen backup, after checking that it is a profile and asking.
