@@ -695,6 +695,14 @@ private slots:
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
             window->imgAA->mapTo(window.data(), window->imgAA->rect().center()));
         QCOMPARE(desktop->links.size(), 2);
+
+        // Without a browser, the address to copy.
+        QVERIFY(desktop->messages.isEmpty());
+        desktop->linksFail = true;
+        click(window->imgAA);
+        QCOMPARE(desktop->messages.size(), 1);
+        QVERIFY(desktop->messages.first().text.endsWith(QStringLiteral("\n\n") + window->lblAA->text()));
+        QCOMPARE(desktop->messages.first().selection, TextSelection::Selectable);
     }
 
     void window_fixedClientSizeWithoutMaximize()

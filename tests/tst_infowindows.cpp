@@ -173,6 +173,19 @@ private slots:
         QCOMPARE(desktop->links.size(), 3);
         QVERIFY(form->isVisible());
 
+        // Where no browser opens it, the address is shown on a line of its own to be copied.
+        QVERIFY(desktop->messages.isEmpty());
+        link->setText(address);
+        desktop->linksFail = true;
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(desktop->messages,
+            (QList<ShownMessage> { { QStringLiteral("No web browser could be found to open this address. You "
+                                                    "can copy it from here into your browser:\n\n")
+                    + address,
+                MessageStyle::Critical, QStringLiteral("Error"), TextSelection::Selectable } }));
+        QCOMPARE(desktop->links.size(), 4);
+        QVERIFY(form->isVisible());
+
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         QVERIFY(link->font().underline());
         QCOMPARE(link->cursor().shape(), Qt::BitmapCursor);
