@@ -1,5 +1,6 @@
 #include "core/UserIni.h"
 
+#include "core/files/Restore.h"
 #include "core/files/mINIFile.h"
 
 #include <QDir>
@@ -107,10 +108,34 @@ bool LocatedUserIni::check()
 {
     const QString settingsFile = m_settingsFile ? m_settingsFile() : QString();
     if (!FileExists(settingsFile))
-        return false;
-    m_path = ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile);
+        return m_source == Source::CommandLine ? FileExists(m_path) : false;
+    const QString stored = ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile);
+    if (m_source == Source::CommandLine && stored == m_storedWhenOpened)
+        return FileExists(m_path);
+    m_path = stored;
     m_source = Source::SettingsFile;
     return FileExists(m_path);
+}
+
+QString LocatedUserIni::openForThisRun(const QString &path)
+{
+    if (!FileExists(path))
+        return path + QStringLiteral(" does not exist.");
+    switch (CheckBackup(path)) {
+    case BackupCheck::Profile:
+        break;
+    case BackupCheck::NotAProfile:
+        return path + QStringLiteral(" is not a user.ini file.");
+    case BackupCheck::Unreadable:
+        return path + QStringLiteral(" could not be read.");
+    }
+    const QString settingsFile = m_settingsFile ? m_settingsFile() : QString();
+    m_storedWhenOpened = FileExists(settingsFile)
+        ? ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile)
+        : QString();
+    m_path = path;
+    m_source = Source::CommandLine;
+    return QString();
 }
 
 StoredBindings::StoredBindings(IniSnapshot snapshot)

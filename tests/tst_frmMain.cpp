@@ -227,6 +227,50 @@ private slots:
         QCOMPARE(window->mnuFileRefresh->isEnabled(), located);
     }
 
+    // A file named on the command line is edited in this run as if located, and the settings file
+    // is left as it was; a file the program cannot edit is said so, and the stored user.ini stays
+    // in use. The stored one binds A, the named one B.
+    void openUserIni_data()
+    {
+        QTest::addColumn<QByteArray>("named"); // the named file's bytes; null for none there
+        QTest::addColumn<bool>("directory"); // a directory in the named file's place
+        QTest::addColumn<QString>("message"); // after the path
+        QTest::newRow("user.ini") << QByteArray("[Engine.Input]\nB=Jump\n") << false << "";
+        QTest::newRow("missing") << QByteArray() << false << " does not exist.";
+        QTest::newRow("directory") << QByteArray() << true << " does not exist.";
+        QTest::newRow("not a profile")
+            << QByteArray("# notes\nB=Jump\n") << false << " is not a user.ini file.";
+    }
+    void openUserIni()
+    {
+        QFETCH(QByteArray, named);
+        QFETCH(bool, directory);
+        QFETCH(QString, message);
+        locate("[Engine.Input]\nA=Fire\n");
+        const QByteArray settings = readAll(profile->settingsFile());
+        const QString path = native(QDir(home()).filePath(QStringLiteral("other/user.ini")));
+        QVERIFY(QDir().mkpath(
+            QDir(home()).filePath(directory ? QStringLiteral("other/user.ini") : QStringLiteral("other"))));
+        if (!named.isNull())
+            QVERIFY(writeAll(path, named));
+
+        window = new frmMain;
+        window->openUserIni(path);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const bool opened = message.isEmpty();
+        QList<ShownMessage> messages;
+        if (!opened)
+            messages.append({ path + message, MessageStyle::Critical, QStringLiteral("Error") });
+        QCOMPARE(desktop->messages, messages);
+        QCOMPARE(window->lblError->text(), LocatedText + (opened ? path : userIni));
+        QCOMPARE(key("lblA")->toolTip(), opened ? QString() : QStringLiteral("Fire"));
+        QCOMPARE(key("lblB")->toolTip(), opened ? QStringLiteral("Jump") : QString());
+        QVERIFY(window->mnuFileKeyBinds->isEnabled());
+        QCOMPARE(readAll(profile->settingsFile()), settings);
+    }
+
     // A directory name may hold what reads as markup; the status line still shows the path as stored.
     // Windows allows no "<", ">" or "/" in a name, but an entity is allowed, and is enough for a
     // label that guesses the text's format to take it for rich text and show "<3" and "&".

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -371,6 +373,25 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QCOMPARE(MainWindows().size(), 1);
+    }
+
+    // The file named on the command line goes on to the main window, which edits it in this run.
+    void splash_handsTheNamedFileToMainWindow()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString named = QDir::toNativeSeparators(folder.filePath(QStringLiteral("user.ini")));
+        QFile file(named);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("[Engine.Input]\nB=Jump\n") > 0);
+        file.close();
+        auto *splash = new frmSplash(named);
+        splash->show();
+        QVERIFY(QMetaObject::invokeMethod(splash->tmrSplash, "timeout"));
+        QTRY_VERIFY(MainWindows().size() == 1 && MainWindows().first()->isVisible());
+        QCOMPARE(MainWindows().first()->locatedUserIni().path(), named);
+        QCOMPARE(MainWindows().first()->locatedUserIni().source(), LocatedUserIni::Source::CommandLine);
+        QVERIFY(desktop->messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir(applicationDirectory.path()).filePath(QStringLiteral("Bindex.ini"))));
     }
 
     void splash_closedBeforeItsTime_endsTheProgram()
