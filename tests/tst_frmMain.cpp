@@ -4,6 +4,7 @@
 
 #include "LocatedProfile.h"
 #include "Screenshot.h"
+#include "ShownToolTip.h"
 #include "TestFiles.h"
 
 #include "core/UserIni.h"
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -773,8 +775,10 @@ private slots:
                 "E&xit", "&Links", "-", "&About" }));
     }
 
-    // The tooltip reads as the stored line, character for character, and a line too long for one
-    // row breaks only after a "|", never inside a command.
+    // The tooltip reads as the stored line, character for character. Where the screen has room for
+    // it, it is one row: the plain line itself, which Qt shows unwrapped, or, for a line Qt would
+    // take for markup, rich text that reads the same. A line too long for the screen stays within
+    // it and breaks only after a "|", never inside a command.
     void toolTip_showsBindingLineExactly_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -782,30 +786,41 @@ private slots:
         QTest::newRow("runs of blanks") << QByteArray("Say  two   blanks|CommoSendMessage 2");
         QTest::newRow("long line") << QByteArray(
             "Fire|CommoHand|CommoSendMessage 2|Teamsay follow-me now|Jump|Duck|SwitchWeapon 3|Say on/off");
+        QTest::newRow("line too long for the screen")
+            << QByteArray("Fire|Jump|Duck|")
+                   .append(QByteArray("Teamsay follow-me now|").repeated(10))
+                   .append("Say <b>on</b>");
     }
     void toolTip_showsBindingLineExactly()
     {
         QFETCH(QByteArray, line);
+        QVERIFY(line.size() <= 254);
         locate("[Engine.Input]\nA=" + line + "\n");
         QVERIFY(showWindow());
         QLabel *label = key("lblA");
         QCOMPARE(label->toolTip(), QString::fromLatin1(line));
-        QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(label->rect().center()));
-        QApplication::sendEvent(label, &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        const ShownToolTip tip = showToolTip(label);
+        QVERIFY(!tip.size.isEmpty());
+        QCOMPARE(tip.reads, QString::fromLatin1(line));
+        const int screenWidth = label->screen()->geometry().width();
+        const int lineWidth = QFontMetrics(QToolTip::font()).horizontalAdvance(QString::fromLatin1(line));
+        QVERIFY(tip.size.width() <= screenWidth);
+        if (lineWidth + 50 < screenWidth) {
+            QVERIFY2(tip.size.height() < 2 * tip.rowHeight, qPrintable(QString::number(tip.size.height())));
+            QVERIFY(tip.size.width() >= lineWidth);
+            if (!Qt::mightBeRichText(QString::fromLatin1(line)))
+                QCOMPARE(tip.text, QString::fromLatin1(line));
+            return;
+        }
+        QVERIFY(lineWidth > screenWidth);
+        QVERIFY(tip.size.height() >= 2 * tip.rowHeight);
         QTextDocument shown;
-        shown.setHtml(QToolTip::text());
-        QToolTip::hideText();
-        QString text = shown.toPlainText();
-        text.remove(QChar(0x2060));
-        QCOMPARE(text, QString::fromLatin1(line));
-
+        shown.setHtml(tip.text);
         shown.setTextWidth(400);
         shown.size();
         const QTextBlock block = shown.firstBlock();
         QTextLayout *layout = block.layout();
-        if (line.size() > 80)
-            QVERIFY(layout->lineCount() > 1);
+        QVERIFY(layout->lineCount() > 1);
         for (int i = 0; i + 1 < layout->lineCount(); ++i) {
             const QTextLine row = layout->lineAt(i);
             const QString rowText = block.text().mid(row.textStart(), row.textLength()).trimmed();

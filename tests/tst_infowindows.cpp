@@ -1,3 +1,5 @@
+#include "ShownToolTip.h"
+
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/Twips.h"
@@ -191,6 +193,39 @@ private slots:
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         QVERIFY(link->font().underline());
         QCOMPARE(link->cursor().shape(), Qt::BitmapCursor);
+    }
+
+    // A link's description shows whole on one row, as written, not folded into a narrow box; one
+    // that Qt would take for markup reads as written too.
+    void linkLabel_toolTip_oneRowAsWritten_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("toolTip"); // null for the label's own
+        QTest::newRow("Bindex, two sentences") << "lblURL" << QString();
+        QTest::newRow("makers") << "lblVarnholt" << QString();
+        QTest::newRow("markup") << "lblPB"
+                                << "Anti-cheat <b>System</b> &amp;  more";
+    }
+    void linkLabel_toolTip_oneRowAsWritten()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, toolTip);
+        std::unique_ptr<QWidget> form = MakeWindow(QStringLiteral("frmLinks"));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto *link = form->findChild<QLabel *>(label);
+        QVERIFY(link);
+        if (toolTip.isNull())
+            toolTip = link->toolTip();
+        else
+            link->setToolTip(toolTip);
+        QVERIFY(!toolTip.isEmpty());
+        const ShownToolTip tip = showToolTip(link);
+        QVERIFY(!tip.size.isEmpty());
+        QCOMPARE(tip.reads, toolTip);
+        QVERIFY2(tip.size.height() < 2 * tip.rowHeight, qPrintable(QString::number(tip.size.height())));
+        if (!Qt::mightBeRichText(toolTip))
+            QCOMPARE(tip.text, toolTip);
     }
 
     void emblem_hasNoClickAction_data()
