@@ -6,6 +6,7 @@
 #include "platform/DriveList.h"
 #include "platform/KeyPress.h"
 #include "platform/Twips.h"
+#include "ui/WindowLook.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 using namespace bindex;
 
@@ -77,11 +80,47 @@ void frmRestore::fillBackups(const QString &keep)
     }
     if (chosen < 0)
         chosen = PreselectedBackup(m_backups);
+    fitListToBackups();
     if (chosen >= 0) {
         lstBackups->setCurrentRow(int(chosen));
         lstBackups->scrollToItem(lstBackups->currentItem());
     }
     updateOK();
+}
+
+void frmRestore::fitListToBackups()
+{
+    // A safety copy's name alone is about as wide as the list was designed; its date, which tells
+    // the copies apart, would hide behind a scroll bar.
+    if (lstBackups->count() == 0)
+        return;
+    const int frame = 2 * lstBackups->frameWidth();
+    const bool scrolls = lstBackups->count() * lstBackups->sizeHintForRow(0) > lstBackups->height() - frame;
+    const int scrollBar
+        = scrolls ? lstBackups->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstBackups) : 0;
+    const int room = lstBackups->width() - frame - scrollBar;
+    int grow = lstBackups->sizeHintForColumn(0) - room;
+    const QScreen *screen = this->screen();
+    if (screen) {
+        const int decoration = isVisible() ? frameGeometry().width() - width() : 0;
+        grow = qMin(grow, screen->availableGeometry().width() - decoration - width());
+    }
+    if (grow <= 0)
+        return;
+    widen(grow);
+    lstBackups->resize(lstBackups->width() + grow, lstBackups->height());
+    if (!isVisible()) {
+        CentreOnScreen(this);
+        return;
+    }
+    // Widened in sight, the dialog stays where it stood, half the growth on either side, and on
+    // the screen.
+    QRect place = frameGeometry().translated(-grow / 2, 0);
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        place.moveLeft(qBound(free.left(), place.left(), free.right() + 1 - place.width()));
+    }
+    move(place.topLeft());
 }
 
 int frmRestore::chosenRow() const

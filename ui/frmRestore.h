@@ -40,6 +40,9 @@ private:
     // Fills the list, choosing the backup called `keep` when it is still there, else the one
     // offered first.
     void fillBackups(const QString &keep = QString());
+    // Widens the list, and the dialog with it, until its longest entry shows whole, as far as the
+    // screen has room; it never narrows again while the dialog is open.
+    void fitListToBackups();
     // The chosen row, -1 when nothing is chosen.
     int chosenRow() const;
     void updateOK();
