@@ -60,8 +60,17 @@ QString RefusedBackupNameCharacter(const QString &name)
 
 QString RefusedCharacterMessage(const QString &character)
 {
-    return QStringLiteral("The name of your backup file cannot contain the character ") + character
-        + QLatin1Char('.');
+    const QChar quote = character == QLatin1String("\"") ? QLatin1Char('\'') : QLatin1Char('"');
+    return QStringLiteral("The name of your backup file cannot contain the character ") + quote + character
+        + quote + QLatin1Char('.');
+}
+
+QString RefusedBackupNameMessage(const QString &name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return BackupNameFolderMessage;
+    const QString refused = RefusedBackupNameCharacter(name);
+    return refused.isEmpty() ? QString() : RefusedCharacterMessage(refused);
 }
 
 } // namespace bindex

@@ -39,8 +39,19 @@ inline const QString PathTooLongMessage
 // as any other it does not know; such a character is given whole.
 QString RefusedBackupNameCharacter(const QString &name);
 
-// "The name of your backup file cannot contain the character <c>."
+// "The name of your backup file cannot contain the character "<c>"." The character stands in
+// quotation marks, so that a full stop or a blank reads as one; a quotation mark stands in
+// apostrophes.
 QString RefusedCharacterMessage(const QString &character);
+
+// What a pasted or dropped backup name holds that it may not, "" when it may be used: a folder
+// (a "/" or "\" anywhere in it, as a path copied from elsewhere has) is said as such, any other
+// refused character is named (RefusedCharacterMessage).
+QString RefusedBackupNameMessage(const QString &name);
+
+inline const QString BackupNameFolderMessage
+    = QStringLiteral("The name of your backup file cannot hold a folder. Please select the folder with the "
+                     "Drive and Directory lists, and enter only the name of the file.");
 
 // "The settings file <path> could not be written."
 QString SettingsNotWrittenMessage(const QString &settingsFile);

@@ -110,4 +110,14 @@ QString FindGameFolder(const GameFolderBases &bases)
     return QString();
 }
 
+QString GameFolderNotFoundMessage(const QStringList &candidates)
+{
+    QString text = QStringLiteral("America's Army was not found in any of its usual folders:");
+    for (const QString &candidate : candidates)
+        text += QLatin1Char('\n') + candidate;
+    return text
+        + QStringLiteral("\n\nPlease select the folder that holds your user.ini file with the Drive and "
+                         "Directory lists.");
+}
+
 } // namespace bindex

@@ -33,4 +33,8 @@ QStringList GameFolderCandidates(const GameFolderBases &bases);
 // The first candidate that is a directory; "" when none is.
 QString FindGameFolder(const GameFolderBases &bases);
 
+// What the locate dialog says when no game folder could be opened: the places it looked in, one
+// a line, so that a player whose game lives elsewhere knows it was not overlooked.
+QString GameFolderNotFoundMessage(const QStringList &candidates);
+
 } // namespace bindex

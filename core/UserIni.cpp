@@ -1,5 +1,6 @@
 #include "core/UserIni.h"
 
+#include "core/files/Restore.h"
 #include "core/files/mINIFile.h"
 
 #include <QDir>
@@ -77,13 +78,25 @@ QString ChooseSettingsFile(
     return perUserDirectory.isEmpty() ? QString() : SettingsFilePath(perUserDirectory);
 }
 
-bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath)
+namespace {
+
+// The per-user directory does not exist before the first entry is stored.
+bool StoreSetting(const QString &settingsFile, const QString &entry, const QString &value)
 {
+    if (settingsFile.isEmpty())
+        return false;
     const QString directory = QFileInfo(settingsFile).absolutePath();
     if (!QDir().mkpath(directory))
         return false;
     // Our own file is UTF-8, so that a path of any characters comes back as it was stored.
-    return WriteIniValue(SettingsSection, SettingsEntry, userIniPath, settingsFile, IniFileText::Utf8);
+    return WriteIniValue(SettingsSection, entry, value, settingsFile, IniFileText::Utf8);
+}
+
+} // namespace
+
+bool StoreUserIniPath(const QString &settingsFile, const QString &userIniPath)
+{
+    return StoreSetting(settingsFile, SettingsEntry, userIniPath);
 }
 
 LocatedUserIni::LocatedUserIni(std::function<QString()> settingsFile)
@@ -95,10 +108,34 @@ bool LocatedUserIni::check()
 {
     const QString settingsFile = m_settingsFile ? m_settingsFile() : QString();
     if (!FileExists(settingsFile))
-        return false;
-    m_path = ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile);
+        return m_source == Source::CommandLine ? FileExists(m_path) : false;
+    const QString stored = ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile);
+    if (m_source == Source::CommandLine && stored == m_storedWhenOpened)
+        return FileExists(m_path);
+    m_path = stored;
     m_source = Source::SettingsFile;
     return FileExists(m_path);
+}
+
+QString LocatedUserIni::openForThisRun(const QString &path)
+{
+    if (!FileExists(path))
+        return path + QStringLiteral(" does not exist.");
+    switch (CheckBackup(path)) {
+    case BackupCheck::Profile:
+        break;
+    case BackupCheck::NotAProfile:
+        return path + QStringLiteral(" is not a user.ini file.");
+    case BackupCheck::Unreadable:
+        return path + QStringLiteral(" could not be read.");
+    }
+    const QString settingsFile = m_settingsFile ? m_settingsFile() : QString();
+    m_storedWhenOpened = FileExists(settingsFile)
+        ? ReadIniValue(SettingsSection, SettingsEntry, QString(), settingsFile)
+        : QString();
+    m_path = path;
+    m_source = Source::CommandLine;
+    return QString();
 }
 
 StoredBindings::StoredBindings(IniSnapshot snapshot)
@@ -140,6 +177,21 @@ QString GameRunningQuestion(const QString &program, qint64 pid, UserIniChange ch
                          "writes user.ini when it quits and would replace ")
         + (restore ? QStringLiteral("the restored file") : QStringLiteral("this change"))
         + (restore ? QStringLiteral(".\r\n\r\nRestore anyway?") : QStringLiteral(".\r\n\r\nSave anyway?"));
+}
+
+QString LocatedUserIni::backupFolder() const
+{
+    const QString settingsFile = m_settingsFile ? m_settingsFile() : QString();
+    if (!FileExists(settingsFile))
+        return QString();
+    return ReadIniValue(SettingsSection, BackupFolderEntry, QString(), settingsFile);
+}
+
+bool LocatedUserIni::storeBackupFolder(const QString &folder) const
+{
+    // Read back cut, the folder would name another one, or none.
+    const QString kept = CodePointCount(folder) > MaxIniValueLength ? QString() : folder;
+    return StoreSetting(m_settingsFile ? m_settingsFile() : QString(), BackupFolderEntry, kept);
 }
 
 } // namespace bindex

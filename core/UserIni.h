@@ -15,6 +15,8 @@ namespace bindex {
 inline const QString SettingsFileName = QStringLiteral("Bindex.ini");
 inline const QString SettingsSection = QStringLiteral("Bindex.Path");
 inline const QString SettingsEntry = QStringLiteral("Path");
+// The folder the last backup that succeeded went to, where the restore dialog opens.
+inline const QString BackupFolderEntry = QStringLiteral("BackupFolder");
 inline const QString KeyBindsSection = QStringLiteral("Engine.Input");
 inline const QString UserIniFileName = QStringLiteral("user.ini");
 
@@ -67,8 +69,9 @@ private:
 class LocatedUserIni
 {
 public:
-    // Where the path came from: nowhere yet, or the settings file's Path entry.
-    enum class Source { Nowhere, SettingsFile };
+    // Where the path came from: nowhere yet, the settings file's Path entry, or the command line
+    // (openForThisRun).
+    enum class Source { Nowhere, SettingsFile, CommandLine };
 
     // `settingsFile` names the settings file at the moment of each check: where it lives may change
     // while the program runs (the folder beside the executable may stop taking new files).
@@ -77,8 +80,17 @@ public:
     // The user.ini check: the settings file must exist; the path is then set to its Path entry,
     // which is empty when the file holds none and may name a file that no longer exists (the check
     // then fails). A check that finds no settings file leaves the path as it was. Every failure
-    // counts as "not located" and is not reported.
+    // counts as "not located" and is not reported. While a file opened for this run is in use, the
+    // check only tests that it still exists.
     bool check();
+
+    // Uses `path` (a file named on the command line) for the rest of this run in place of the
+    // settings file's, without storing it, when it is a profile the program can edit: an ordinary
+    // file, readable, with a key bindings section. Then "" comes back, and the next check locates
+    // it. Otherwise the message that says why ("<path> does not exist.", "<path> could not be
+    // read.", "<path> is not a user.ini file.") comes back, and the settings file stays in use. A
+    // locate during the run, which stores another path in the settings file, takes over from it.
+    QString openForThisRun(const QString &path);
 
     // The full path as the last check that found the settings file left it; empty before.
     const QString &path() const { return m_path; }
@@ -96,10 +108,20 @@ public:
     // "Your key binds could not be saved to <path>"
     QString saveFailedMessage() const;
 
+    // The folder of the last backup that succeeded, as the settings file holds it; "" when it holds
+    // none (or there is no settings file).
+    QString backupFolder() const;
+    // Stores `folder` as the folder of the last backup in the settings file, creating it as the
+    // locate does. A folder too long to be read back whole is not kept; the entry is emptied
+    // instead, so that no older folder stands for it. False when nothing could be stored.
+    bool storeBackupFolder(const QString &folder) const;
+
 private:
     std::function<QString()> m_settingsFile;
     QString m_path;
     Source m_source = Source::Nowhere;
+    // The settings file's Path when a file was opened for this run; another one is a locate's.
+    QString m_storedWhenOpened;
 };
 
 // What is about to be written into user.ini: a binding the editor saves, or a backup restored.

@@ -23,10 +23,10 @@ DesktopRecorder::~DesktopRecorder()
     recorder = m_previous;
 }
 
-void MsgBox(const QString &text, MessageStyle style, const QString &title)
+void MsgBox(const QString &text, MessageStyle style, const QString &title, TextSelection selection)
 {
     if (recorder) {
-        recorder->messages.append({ text, style, title });
+        recorder->messages.append({ text, style, title, selection });
         return;
     }
     QMessageBox box(style == MessageStyle::Critical ? QMessageBox::Critical : QMessageBox::Information, title,
@@ -34,6 +34,8 @@ void MsgBox(const QString &text, MessageStyle style, const QString &title)
     // The texts name the user's paths, and a directory may well be called "<b>"; left to guess,
     // the box would take such a text for markup.
     box.setTextFormat(Qt::PlainText);
+    if (selection == TextSelection::Selectable)
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 
@@ -120,13 +122,26 @@ Answer QuestionBox(const QString &text, QuestionButtons buttons, Answer defaultB
     }
 }
 
+QString LinkNotOpenedMessage(const QString &address)
+{
+    return QStringLiteral(
+               "No web browser could be found to open this address. You can copy it from here into your "
+               "browser:\n\n")
+        + address;
+}
+
 void OpenLink(const QString &address)
 {
+    bool opened = true;
     if (recorder) {
         recorder->links.append(address);
-        return;
+        opened = !recorder->linksFail;
+    } else {
+        opened = QDesktopServices::openUrl(QUrl::fromUserInput(address));
     }
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    // A click that does nothing at all would leave the player clicking again.
+    if (!opened)
+        MsgBox(LinkNotOpenedMessage(address), MessageStyle::Critical, ErrorTitle, TextSelection::Selectable);
 }
 
 void Beep()

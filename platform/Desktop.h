@@ -11,8 +11,12 @@
 
 namespace bindex {
 
+// Whether the player can select a message's text with the mouse or the keyboard, to copy it.
+enum class TextSelection { Fixed, Selectable };
+
 // Modal message box with one OK button and the style's icon. The text is shown as plain text.
-void MsgBox(const QString &text, MessageStyle style, const QString &title);
+void MsgBox(const QString &text, MessageStyle style, const QString &title,
+    TextSelection selection = TextSelection::Fixed);
 
 // Modal question box with the question icon, the buttons Yes and No (and Cancel with
 // YesNoCancel), or OK and Cancel with OkCancel, `defaultButton` pressed by Enter, and the plain
@@ -23,8 +27,13 @@ Answer QuestionBox(const QString &text, QuestionButtons buttons, Answer defaultB
 // What Escape answers for these buttons.
 Answer EscapeAnswer(QuestionButtons buttons);
 
-// Asks the desktop to open the address with its default program; the result is ignored.
+// Asks the desktop to open the address with its default program. Where nothing opens it (a
+// desktop without a browser), a message says so and shows the address on a line of its own, as
+// text that can be selected and copied into a browser by hand.
 void OpenLink(const QString &address);
+
+// "No web browser could be found to open this address. ..." and the address on a line of its own.
+QString LinkNotOpenedMessage(const QString &address);
 
 void Beep();
 
@@ -40,6 +49,7 @@ struct ShownMessage
     QString text;
     MessageStyle style;
     QString title;
+    TextSelection selection = TextSelection::Fixed;
 
     friend bool operator==(const ShownMessage &, const ShownMessage &) = default;
 };
@@ -56,7 +66,8 @@ struct AskedQuestion
 
 // While one exists, the functions above record what they were asked to do and return. A question
 // takes the first of `answers` (which a test fills before the question comes); with none left, or
-// with an answer that is not one of the box's buttons, it is answered as Escape answers it.
+// with an answer that is not one of the box's buttons, it is answered as Escape answers it. With
+// `linksFail` every link is recorded and then fails to open, as on a desktop without a browser.
 class DesktopRecorder
 {
 public:
@@ -69,6 +80,7 @@ public:
     QList<AskedQuestion> questions;
     QList<Answer> answers;
     QStringList links;
+    bool linksFail = false;
     int beeps = 0;
     int endRequests = 0;
 

@@ -12,7 +12,8 @@ class tst_commandline : public QObject
     Q_OBJECT
 
 private slots:
-    // An expected output ending in "..." only has to start with what comes before.
+    // An expected output ending in "..." only has to start with what comes before; one that also
+    // starts with "..." only has to hold what stands between.
     void options_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -21,16 +22,27 @@ private slots:
         QTest::addColumn<QString>("err");
         const QString version
             = QStringLiteral("Bindex ") + QString::fromLatin1(bindex::ProgramVersionText) + QLatin1Char('\n');
-        QTest::newRow("--help") << QStringList { "--help" } << 0 << "Usage: bindex [options]\n..."
+        QTest::newRow("--help") << QStringList { "--help" } << 0 << "Usage: bindex [options] [user.ini]\n..."
                                 << "";
-        QTest::newRow("-h") << QStringList { "-h" } << 0 << "Usage: bindex [options]\n..."
+        QTest::newRow("-h") << QStringList { "-h" } << 0 << "Usage: bindex [options] [user.ini]\n..."
                             << "";
+        QTest::newRow("--help names the file")
+            << QStringList { "--help" } << 0
+            << "...Arguments:\n  user.ini       A user.ini to edit in this run in place of the one located\n"
+               "                 with File > Path; its path is not stored.\n..."
+            << "";
+        QTest::newRow("two files")
+            << QStringList { "a.ini", "b.ini" } << 2 << ""
+            << "bindex: Unexpected argument 'b.ini'.\nUsage: bindex [options] [user.ini]\n...";
+        QTest::newRow("a file beside --version")
+            << QStringList { "user.ini", "--version" } << 0 << version << "";
         QTest::newRow("--version") << QStringList { "--version" } << 0 << version << "";
         QTest::newRow("Qt's options beside --version")
             << QStringList { "-platform", "offscreen", "-style", "Fusion", "-reverse", "--version" } << 0
             << version << "";
-        QTest::newRow("unknown option") << QStringList { "--bogus" } << 2 << ""
-                                        << "bindex: Unknown option 'bogus'.\nUsage: bindex [options]\n...";
+        QTest::newRow("unknown option")
+            << QStringList { "--bogus" } << 2 << ""
+            << "bindex: Unknown option 'bogus'.\nUsage: bindex [options] [user.ini]\n...";
         QTest::newRow("Qt's option without its value")
             << QStringList { "-style" } << 2 << ""
             << "bindex: Missing value after '-style'.\nUsage: bindex...";
@@ -71,6 +83,9 @@ private slots:
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             text.replace(QStringLiteral("bindex.exe"), QStringLiteral("bindex"));
 #endif
+            if (expected.size() > 6 && expected.startsWith(QLatin1String("..."))
+                && expected.endsWith(QLatin1String("...")))
+                return text.contains(expected.mid(3).chopped(3));
             if (expected.endsWith(QLatin1String("...")))
                 return text.startsWith(expected.chopped(3));
             return text == expected;

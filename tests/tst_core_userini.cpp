@@ -184,6 +184,60 @@ private slots:
         QVERIFY(!StoreUserIniPath(blocked, QStringLiteral("/games/System/user.ini")));
     }
 
+    // The folder of the last backup stands beside the path of user.ini, which stays as it was; a
+    // folder that would read back cut empties the entry rather than leave an older folder in it.
+    void storeBackupFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("kept");
+        const QString longest = QStringLiteral("/") + QString(253, QChar(0xE9));
+        QTest::newRow("folder") << QStringLiteral("/backups/binds") << QStringLiteral("/backups/binds");
+        QTest::newRow("254 characters") << longest << longest;
+        QTest::newRow("255 characters") << longest + QLatin1Char('x') << QString();
+    }
+    void storeBackupFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, kept);
+        QCOMPARE(m_located->backupFolder(), QString());
+        QVERIFY(writeAll(settings(), "[Bindex.Path]\r\nPath=/games/System/user.ini\r\n"));
+        QVERIFY(m_located->storeBackupFolder(QStringLiteral("/older")));
+        QVERIFY(m_located->storeBackupFolder(folder));
+        QCOMPARE(m_located->backupFolder(), kept);
+        QCOMPARE(ReadIniValue(SettingsSection, SettingsEntry, QString(), settings()),
+            QStringLiteral("/games/System/user.ini"));
+    }
+
+    // A file opened for this run stays in use while the settings file keeps the path it held then:
+    // a backup's folder stored beside it changes nothing, nor a settings file gone. A locate of
+    // another path takes over.
+    void openForThisRun_givesWayOnlyToALocate()
+    {
+        const QString stored = game() + QStringLiteral("/System/user.ini");
+        QVERIFY(writeAll(settings(), "[Bindex.Path]\r\nPath=" + stored.toLocal8Bit() + "\r\n"));
+        const QString named = m_dir.filePath(QStringLiteral("named.ini"));
+        QVERIFY(writeAll(named, "[Engine.Input]\r\nB=Jump\r\n"));
+        QCOMPARE(m_located->openForThisRun(named), QString());
+        QCOMPARE(m_located->source(), LocatedUserIni::Source::CommandLine);
+        QVERIFY(m_located->check());
+        QCOMPARE(m_located->path(), named);
+        QVERIFY(m_located->storeBackupFolder(m_dir.path()));
+        QVERIFY(m_located->check());
+        QCOMPARE(m_located->path(), named);
+        QVERIFY(QFile::remove(settings()));
+        QVERIFY(m_located->check());
+        QCOMPARE(m_located->path(), named);
+        QCOMPARE(readAll(named), QByteArray("[Engine.Input]\r\nB=Jump\r\n"));
+
+        const QString other = game() + QStringLiteral("/System/other.ini");
+        QVERIFY(writeAll(other, "[Engine.Input]\r\n"));
+        QVERIFY(StoreUserIniPath(settings(), other));
+        QVERIFY(m_located->check());
+        QCOMPARE(m_located->path(), other);
+        QCOMPARE(m_located->source(), LocatedUserIni::Source::SettingsFile);
+        QVERIFY(QFile::remove(other));
+    }
+
     void check_settingsDeletedAfterSuccess_keepsOldPath()
     {
         const QString userIni = game() + QStringLiteral("/System/user.ini");

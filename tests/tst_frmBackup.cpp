@@ -6,6 +6,7 @@
 #include "ui/frmBackup.h"
 
 #include "core/UserIni.h"
+#include "core/files/mINIFile.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 
@@ -66,6 +67,13 @@ class tst_frmBackup : public QObject
         return runModalDialog(created, &m_owner, "the backup dialog is not the modal window", steps);
     }
 
+    // Where the restore dialog will open.
+    QString storedBackupFolder() const
+    {
+        return ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("BackupFolder"), QString(),
+            m_profile->settingsFile());
+    }
+
     static void typeName(frmBackup *dialog, const QString &name)
     {
         dialog->txtFileName->setFocus();
@@ -117,6 +125,10 @@ private slots:
         QCOMPARE(readAll(backupPath(QStringLiteral("mybinds"))), UserIniBytes);
         QCOMPARE(readAll(userIni()), UserIniBytes);
         QCOMPARE(m_profile->located.path(), userIni());
+        QCOMPARE(storedBackupFolder(), native(backupDir()));
+        QCOMPARE(ReadIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("Path"), QString(),
+                     m_profile->settingsFile()),
+            userIni());
     }
 
     void backup_sameNameAgainReplacesWithoutQuestion()
@@ -182,24 +194,36 @@ private slots:
         QVERIFY(entries(backupDir()).isEmpty());
     }
 
-    // A name pasted or dropped into the field never passed the key filter: at OK, a character
-    // the filter refuses is named, and nothing is copied, inside the directory or outside it.
+    // A name pasted or dropped into the field never passed the key filter: at OK, a folder in it
+    // (a path copied from elsewhere) is said as such, any other character the filter refuses is
+    // named in quotation marks, and nothing is copied, inside the directory or outside it.
     void backup_pastedNameWithRefusedCharacter_saysSoAndCopiesNothing_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("refused");
-        QTest::newRow("parent directory") << QStringLiteral("../escaped") << QStringLiteral(".");
-        QTest::newRow("subdirectory") << QStringLiteral("sub/inner") << QStringLiteral("/");
-        QTest::newRow("backslash") << QStringLiteral("sub\\inner") << QStringLiteral("\\");
+        QTest::addColumn<QString>("message");
+        const QString folder = QStringLiteral(
+            "The name of your backup file cannot hold a folder. Please select the folder with the Drive and "
+            "Directory lists, and enter only the name of the file.");
+        auto character = [](const QString &quoted) -> QString {
+            return QStringLiteral("The name of your backup file cannot contain the character ") + quoted
+                + QStringLiteral(".");
+        };
+        QTest::newRow("parent directory") << QStringLiteral("../escaped") << folder;
+        QTest::newRow("subdirectory") << QStringLiteral("sub/inner") << folder;
+        QTest::newRow("backslash") << QStringLiteral("sub\\inner") << folder;
+        QTest::newRow("Windows path") << QStringLiteral("C:\\Backups\\my.binds") << folder;
+        QTest::newRow("full stop") << QStringLiteral("my.binds") << character(QStringLiteral("\".\""));
+        QTest::newRow("two full stops") << QStringLiteral("..") << character(QStringLiteral("\".\""));
+        QTest::newRow("quotation mark") << QStringLiteral("my\"binds") << character(QStringLiteral("'\"'"));
         QTest::newRow("accented letter after good ones")
-            << QString::fromUtf8("caf\xc3\xa9") << QString::fromUtf8("\xc3\xa9");
+            << QString::fromUtf8("caf\xc3\xa9") << character(QString::fromUtf8("\"\xc3\xa9\""));
         QTest::newRow("character beyond 16 bits")
-            << QString::fromUtf8("a\xf0\x9f\x98\x80") << QString::fromUtf8("\xf0\x9f\x98\x80");
+            << QString::fromUtf8("a\xf0\x9f\x98\x80") << character(QString::fromUtf8("\"\xf0\x9f\x98\x80\""));
     }
     void backup_pastedNameWithRefusedCharacter_saysSoAndCopiesNothing()
     {
         QFETCH(QString, name);
-        QFETCH(QString, refused);
+        QFETCH(QString, message);
         QVERIFY(QDir().mkpath(backupDir() + QStringLiteral("/sub")));
         const QStringList outside = entries(m_dir.path());
         DesktopRecorder desktop;
@@ -214,10 +238,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), dialog->txtFileName);
         }));
         QCOMPARE(desktop.messages,
-            (QList<ShownMessage> {
-                { QStringLiteral("The name of your backup file cannot contain the character ") + refused
-                        + QStringLiteral("."),
-                    MessageStyle::Critical, QStringLiteral("Error") } }));
+            (QList<ShownMessage> { { message, MessageStyle::Critical, QStringLiteral("Error") } }));
         QCOMPARE(entries(backupDir()), QStringList { QStringLiteral("sub") });
         QVERIFY(entries(backupDir() + QStringLiteral("/sub")).isEmpty());
         QCOMPARE(entries(m_dir.path()), outside);
@@ -293,6 +314,7 @@ private slots:
                 MessageStyle::Critical, QStringLiteral("Error") } }));
         QCOMPARE(entries(backupDir()), before);
         QCOMPARE(readAll(backupPath(QStringLiteral("older"))), OlderBackup);
+        QCOMPARE(storedBackupFolder(), QString());
     }
 
     void cancel_copiesNothing()

@@ -351,42 +351,51 @@ private slots:
     // directory ("~") and a Wine prefix ("prefix"), which may be unset; on Windows the program
     // folders ("pf" and "pf86", %ProgramFiles(x86)% unset on 32-bit Windows) and the player's
     // VirtualStore, where "store:pf" stands for the copy of "pf" (its path without the drive).
-    // "" as the expected folder means none is found: a beep, and the lists stay where they were.
+    // "" as the expected folder means none is found: the lists stay where they were, and a message
+    // names every place looked in, in the order tried.
     void gameFolder_data()
     {
         QTest::addColumn<QStringList>("directories");
         QTest::addColumn<bool>("optionalBaseSet");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("lookedIn");
 #ifdef Q_OS_WIN
         const QString game = QStringLiteral("/America's Army/System");
-        QTest::newRow("Program Files") << QStringList { "pf" + game } << true << "pf" + game;
+        QTest::newRow("Program Files")
+            << QStringList { "pf" + game } << true << "pf" + game << QStringList {};
         QTest::newRow("Program Files before Program Files (x86)")
-            << QStringList { "pf86" + game, "pf" + game } << true << "pf" + game;
+            << QStringList { "pf86" + game, "pf" + game } << true << "pf" + game << QStringList {};
         QTest::newRow("Program Files (x86)")
-            << QStringList { "pf/America's Army", "pf86" + game } << true << "pf86" + game;
+            << QStringList { "pf/America's Army", "pf86" + game } << true << "pf86" + game << QStringList {};
         QTest::newRow("VirtualStore copy before the program folder")
-            << QStringList { "pf" + game, "store:pf" + game } << true << "store:pf" + game;
+            << QStringList { "pf" + game, "store:pf" + game } << true << "store:pf" + game << QStringList {};
         QTest::newRow("VirtualStore copy of Program Files (x86) before Program Files")
-            << QStringList { "pf" + game, "pf86" + game, "store:pf86" + game } << true << "store:pf86" + game;
-        QTest::newRow("32-bit Windows: no Program Files (x86)")
-            << QStringList { "pf86" + game, "store:pf86" + game } << false << "";
+            << QStringList { "pf" + game, "pf86" + game, "store:pf86" + game } << true << "store:pf86" + game
+            << QStringList {};
+        QTest::newRow("32-bit Windows: no Program Files (x86)") << QStringList { "pf86" + game,
+            "store:pf86" + game } << false << "" << QStringList { "store:pf" + game, "pf" + game };
         QTest::newRow("game folder not installed")
-            << QStringList { "pf/America's Army", "store:pf" } << true << "";
+            << QStringList { "pf/America's Army", "store:pf" } << true << ""
+            << QStringList { "store:pf" + game, "store:pf86" + game, "pf" + game, "pf86" + game };
 #else
         const QString wineGame = QStringLiteral("drive_c/Program Files/America's Army/System");
         const QString wineGame64 = QStringLiteral("drive_c/Program Files (x86)/America's Army/System");
-        QTest::newRow("Linux port before Wine")
-            << QStringList { "~/.armyops/System", "~/.wine/" + wineGame } << true << "~/.armyops/System";
+        QTest::newRow("Linux port before Wine") << QStringList { "~/.armyops/System", "~/.wine/" + wineGame }
+                                                << true << "~/.armyops/System" << QStringList {};
         QTest::newRow("WINEPREFIX before ~/.wine")
-            << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame } << true << "prefix/" + wineGame;
+            << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame } << true << "prefix/" + wineGame
+            << QStringList {};
         QTest::newRow("WINEPREFIX, 32-bit folder on a 64-bit prefix")
-            << QStringList { "prefix/" + wineGame64 } << true << "prefix/" + wineGame64;
+            << QStringList { "prefix/" + wineGame64 } << true << "prefix/" + wineGame64 << QStringList {};
         QTest::newRow("WINEPREFIX without the game, ~/.wine with it")
-            << QStringList { "prefix/drive_c", "~/.wine/" + wineGame64 } << true << "~/.wine/" + wineGame64;
-        QTest::newRow("WINEPREFIX not set")
-            << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame } << false << "~/.wine/" + wineGame;
+            << QStringList { "prefix/drive_c", "~/.wine/" + wineGame64 } << true << "~/.wine/" + wineGame64
+            << QStringList {};
+        QTest::newRow("WINEPREFIX not set") << QStringList { "prefix/" + wineGame, "~/.wine/" + wineGame }
+                                            << false << "~/.wine/" + wineGame << QStringList {};
         QTest::newRow("game folder not installed")
-            << QStringList { "~/.armyops", "~/.wine/drive_c/Program Files" } << true << "";
+            << QStringList { "~/.armyops", "~/.wine/drive_c/Program Files" } << true << ""
+            << QStringList { "~/.armyops/System", "prefix/" + wineGame, "prefix/" + wineGame64,
+                   "~/.wine/" + wineGame, "~/.wine/" + wineGame64 };
 #endif
     }
     void gameFolder()
@@ -394,6 +403,7 @@ private slots:
         QFETCH(QStringList, directories);
         QFETCH(bool, optionalBaseSet);
         QFETCH(QString, expected);
+        QFETCH(QStringList, lookedIn);
         QTemporaryDir fake;
         QVERIFY(fake.isValid());
 #ifdef Q_OS_WIN
@@ -433,10 +443,20 @@ private slots:
         QTest::mouseClick(dialog->cmdGameFolder, Qt::LeftButton);
 
         QCOMPARE(dialog->dir1->path(), native(expected.isEmpty() ? emptyDir() : place(expected)));
-        QCOMPARE(desktop.beeps, expected.isEmpty() ? 1 : 0);
         QCOMPARE(
             dialog->drv1->currentIndex(), DriveIndexForPath(dialog->drv1->drives(), dialog->dir1->path()));
-        QVERIFY(desktop.messages.isEmpty());
+        QList<ShownMessage> messages;
+        if (expected.isEmpty()) {
+            QString text = QStringLiteral("America's Army was not found in any of its usual folders:");
+            for (const QString &looked : lookedIn)
+                text += QLatin1Char('\n') + native(place(looked));
+            text
+                += QStringLiteral("\n\nPlease select the folder that holds your user.ini file with the Drive "
+                                  "and Directory lists.");
+            messages.append({ text, MessageStyle::Information, QStringLiteral("Bindex") });
+        }
+        QCOMPARE(desktop.messages, messages);
+        QCOMPARE(desktop.beeps, 0);
         QVERIFY(m_dialog && m_dialog->isVisible());
     }
 

@@ -4,6 +4,7 @@
 
 #include "LocatedProfile.h"
 #include "Screenshot.h"
+#include "ShownToolTip.h"
 #include "TestFiles.h"
 
 #include "core/UserIni.h"
@@ -33,6 +34,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -236,6 +238,50 @@ private slots:
         QCOMPARE(window->mnuFileKeyBinds->isEnabled(), located);
         QCOMPARE(window->mnuFileBindingList->isEnabled(), located);
         QCOMPARE(window->mnuFileRefresh->isEnabled(), located);
+    }
+
+    // A file named on the command line is edited in this run as if located, and the settings file
+    // is left as it was; a file the program cannot edit is said so, and the stored user.ini stays
+    // in use. The stored one binds A, the named one B.
+    void openUserIni_data()
+    {
+        QTest::addColumn<QByteArray>("named"); // the named file's bytes; null for none there
+        QTest::addColumn<bool>("directory"); // a directory in the named file's place
+        QTest::addColumn<QString>("message"); // after the path
+        QTest::newRow("user.ini") << QByteArray("[Engine.Input]\nB=Jump\n") << false << "";
+        QTest::newRow("missing") << QByteArray() << false << " does not exist.";
+        QTest::newRow("directory") << QByteArray() << true << " does not exist.";
+        QTest::newRow("not a profile")
+            << QByteArray("# notes\nB=Jump\n") << false << " is not a user.ini file.";
+    }
+    void openUserIni()
+    {
+        QFETCH(QByteArray, named);
+        QFETCH(bool, directory);
+        QFETCH(QString, message);
+        locate("[Engine.Input]\nA=Fire\n");
+        const QByteArray settings = readAll(profile->settingsFile());
+        const QString path = native(QDir(home()).filePath(QStringLiteral("other/user.ini")));
+        QVERIFY(QDir().mkpath(
+            QDir(home()).filePath(directory ? QStringLiteral("other/user.ini") : QStringLiteral("other"))));
+        if (!named.isNull())
+            QVERIFY(writeAll(path, named));
+
+        window = new frmMain;
+        window->openUserIni(path);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const bool opened = message.isEmpty();
+        QList<ShownMessage> messages;
+        if (!opened)
+            messages.append({ path + message, MessageStyle::Critical, QStringLiteral("Error") });
+        QCOMPARE(desktop->messages, messages);
+        QCOMPARE(window->lblError->text(), LocatedText + (opened ? path : userIni));
+        QCOMPARE(key("lblA")->toolTip(), opened ? QString() : QStringLiteral("Fire"));
+        QCOMPARE(key("lblB")->toolTip(), opened ? QStringLiteral("Jump") : QString());
+        QVERIFY(window->mnuFileKeyBinds->isEnabled());
+        QCOMPARE(readAll(profile->settingsFile()), settings);
     }
 
     // A directory name may hold what reads as markup; the status line still shows the path as stored.
@@ -749,6 +795,14 @@ private slots:
         QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
             window->imgAA->mapTo(window.data(), window->imgAA->rect().center()));
         QCOMPARE(desktop->links.size(), 2);
+
+        // Without a browser, the address to copy.
+        QVERIFY(desktop->messages.isEmpty());
+        desktop->linksFail = true;
+        click(window->imgAA);
+        QCOMPARE(desktop->messages.size(), 1);
+        QVERIFY(desktop->messages.first().text.endsWith(QStringLiteral("\n\n") + window->lblAA->text()));
+        QCOMPARE(desktop->messages.first().selection, TextSelection::Selectable);
     }
 
     void window_fixedClientSizeWithoutMaximize()
@@ -775,8 +829,10 @@ private slots:
                 "E&xit", "&Links", "-", "&About" }));
     }
 
-    // The tooltip reads as the stored line, character for character, and a line too long for one
-    // row breaks only after a "|", never inside a command.
+    // The tooltip reads as the stored line, character for character. Where the screen has room for
+    // it, it is one row: the plain line itself, which Qt shows unwrapped, or, for a line Qt would
+    // take for markup, rich text that reads the same. A line too long for the screen stays within
+    // it and breaks only after a "|", never inside a command.
     void toolTip_showsBindingLineExactly_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -784,30 +840,41 @@ private slots:
         QTest::newRow("runs of blanks") << QByteArray("Say  two   blanks|CommoSendMessage 2");
         QTest::newRow("long line") << QByteArray(
             "Fire|CommoHand|CommoSendMessage 2|Teamsay follow-me now|Jump|Duck|SwitchWeapon 3|Say on/off");
+        QTest::newRow("line too long for the screen")
+            << QByteArray("Fire|Jump|Duck|")
+                   .append(QByteArray("Teamsay follow-me now|").repeated(10))
+                   .append("Say <b>on</b>");
     }
     void toolTip_showsBindingLineExactly()
     {
         QFETCH(QByteArray, line);
+        QVERIFY(line.size() <= 254);
         locate("[Engine.Input]\nA=" + line + "\n");
         QVERIFY(showWindow());
         QLabel *label = key("lblA");
         QCOMPARE(label->toolTip(), QString::fromLatin1(line));
-        QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(label->rect().center()));
-        QApplication::sendEvent(label, &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        const ShownToolTip tip = showToolTip(label);
+        QVERIFY(!tip.size.isEmpty());
+        QCOMPARE(tip.reads, QString::fromLatin1(line));
+        const int screenWidth = label->screen()->geometry().width();
+        const int lineWidth = QFontMetrics(QToolTip::font()).horizontalAdvance(QString::fromLatin1(line));
+        QVERIFY(tip.size.width() <= screenWidth);
+        if (lineWidth + 50 < screenWidth) {
+            QVERIFY2(tip.size.height() < 2 * tip.rowHeight, qPrintable(QString::number(tip.size.height())));
+            QVERIFY(tip.size.width() >= lineWidth);
+            if (!Qt::mightBeRichText(QString::fromLatin1(line)))
+                QCOMPARE(tip.text, QString::fromLatin1(line));
+            return;
+        }
+        QVERIFY(lineWidth > screenWidth);
+        QVERIFY(tip.size.height() >= 2 * tip.rowHeight);
         QTextDocument shown;
-        shown.setHtml(QToolTip::text());
-        QToolTip::hideText();
-        QString text = shown.toPlainText();
-        text.remove(QChar(0x2060));
-        QCOMPARE(text, QString::fromLatin1(line));
-
+        shown.setHtml(tip.text);
         shown.setTextWidth(400);
         shown.size();
         const QTextBlock block = shown.firstBlock();
         QTextLayout *layout = block.layout();
-        if (line.size() > 80)
-            QVERIFY(layout->lineCount() > 1);
+        QVERIFY(layout->lineCount() > 1);
         for (int i = 0; i + 1 < layout->lineCount(); ++i) {
             const QTextLine row = layout->lineAt(i);
             const QString rowText = block.text().mid(row.textStart(), row.textLength()).trimmed();

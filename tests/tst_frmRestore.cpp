@@ -9,6 +9,7 @@
 
 #include "core/UserIni.h"
 #include "core/files/FileLimits.h"
+#include "core/files/mINIFile.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
 #include "platform/DriveList.h"
@@ -25,6 +26,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -167,6 +170,45 @@ private slots:
         }));
     }
 
+    // The dialog opens where the last backup went; where that folder is gone, or none is stored,
+    // beside user.ini.
+    void opens_whereTheLastBackupWent_data()
+    {
+        QTest::addColumn<QString>("stored"); // below the test's folder; null for no entry
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("folder of the last backup") << "backups"
+                                                   << "backups"
+                                                   << "elsewhere.bindex";
+        QTest::newRow("that folder gone") << "gone"
+                                          << "game"
+                                          << "mybinds.bindex";
+        QTest::newRow("entry empty") << ""
+                                     << "game"
+                                     << "mybinds.bindex";
+        QTest::newRow("no entry") << QString() << "game"
+                                  << "mybinds.bindex";
+    }
+    void opens_whereTheLastBackupWent()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, opened);
+        QFETCH(QString, chosen);
+        const QString backups = QDir::cleanPath(m_dir.filePath(QStringLiteral("backups")));
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(writeAll(backups + QStringLiteral("/elsewhere.bindex"), Backup));
+        if (!stored.isNull()) {
+            const QString folder = stored.isEmpty() ? QString() : native(m_dir.filePath(stored));
+            QVERIFY(WriteIniValue(QStringLiteral("Bindex.Path"), QStringLiteral("BackupFolder"), folder,
+                m_profile->settingsFile()));
+        }
+        QVERIFY(runRestore([&](frmRestore *dialog) {
+            QCOMPARE(dialog->dir1->path(), native(QDir::cleanPath(m_dir.filePath(opened))));
+            QVERIFY(dialog->lstBackups->currentItem());
+            QVERIFY(dialog->lstBackups->currentItem()->text().startsWith(chosen + u' '));
+        }));
+    }
+
     // Newest first with their times, only .bindex files; the newest that is no safety copy chosen;
     // a directory change reads the list again, and an empty one leaves nothing for OK to do.
     void list_newestFirstOnlyBackupsSafetyCopiesNotChosen()
@@ -204,6 +246,59 @@ private slots:
             QVERIFY(!dialog->cmdOK->isEnabled());
             dialog->lstBackups->setCurrentRow(0);
             QVERIFY(dialog->cmdOK->isEnabled());
+        }));
+    }
+
+    // A safety copy's name takes the list's width: the list widens, the dialog with it, until the
+    // longest entry shows whole with its date, no scroll bar across, also beside a scroll bar down
+    // the list. A name wider than the screen widens it as far as the screen goes. The dialog stays
+    // on the screen, its controls inside it and apart; a directory change widens it again.
+    void list_widensToTheLongestEntry_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("whole");
+        const QStringList many { "a.bindex", "b.bindex", "c.bindex", "d.bindex", "e.bindex", "f.bindex" };
+        QTest::newRow("safety copy") << QStringList { "before-restore-20261222-140500-2.bindex" } << true;
+        QTest::newRow("safety copy among many")
+            << QStringList { "before-restore-20261222-140500-2.bindex" } + many << true;
+        QTest::newRow("name wider than the screen")
+            << QStringList { QString(180, u'w') + ".bindex" } << false;
+    }
+    void list_widensToTheLongestEntry()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, whole);
+        const QString other = QDir::cleanPath(m_dir.filePath(QStringLiteral("other")));
+        QVERIFY(QDir().mkpath(other));
+        for (const QString &name : names)
+            QVERIFY(writeAll(other + QLatin1Char('/') + name, Backup));
+        QVERIFY(runRestore([&](frmRestore *dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            const int designed = dialog->width();
+            QCOMPARE(designed, TwipsSize(4455, 0).width());
+            QVERIFY(dialog->dir1->setPath(other));
+            QCOMPARE(dialog->lstBackups->count(), names.size());
+            const QRect screen = dialog->screen()->availableGeometry();
+            QVERIFY(dialog->width() > designed);
+            QVERIFY(screen.contains(dialog->frameGeometry()));
+            QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+            // The list lays its entries out a moment later, and sets its scroll bar then.
+            QListWidget *list = dialog->lstBackups;
+            QTRY_VERIFY(!list->visualRect(list->model()->index(0, 0)).isEmpty());
+            if (whole)
+                QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+            else
+                QVERIFY(dialog->frameGeometry().width() >= screen.width() - 1);
+            const QList<QWidget *> controls = dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            for (QWidget *control : controls) {
+                QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
+                for (QWidget *another : controls)
+                    QVERIFY(control == another || !control->geometry().intersects(another->geometry()));
+            }
+            // Back where the names are short, the dialog keeps its width: it does not jump about.
+            const int widened = dialog->width();
+            QVERIFY(dialog->dir1->setPath(gameDir()));
+            QCOMPARE(dialog->width(), widened);
         }));
     }
 

@@ -1,3 +1,5 @@
+#include "ShownToolTip.h"
+
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/Twips.h"
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -173,9 +177,55 @@ private slots:
         QCOMPARE(desktop->links.size(), 3);
         QVERIFY(form->isVisible());
 
+        // Where no browser opens it, the address is shown on a line of its own to be copied.
+        QVERIFY(desktop->messages.isEmpty());
+        link->setText(address);
+        desktop->linksFail = true;
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(desktop->messages,
+            (QList<ShownMessage> { { QStringLiteral("No web browser could be found to open this address. You "
+                                                    "can copy it from here into your browser:\n\n")
+                    + address,
+                MessageStyle::Critical, QStringLiteral("Error"), TextSelection::Selectable } }));
+        QCOMPARE(desktop->links.size(), 4);
+        QVERIFY(form->isVisible());
+
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         QVERIFY(link->font().underline());
         QCOMPARE(link->cursor().shape(), Qt::BitmapCursor);
+    }
+
+    // A link's description shows whole on one row, as written, not folded into a narrow box; one
+    // that Qt would take for markup reads as written too.
+    void linkLabel_toolTip_oneRowAsWritten_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("toolTip"); // null for the label's own
+        QTest::newRow("Bindex, two sentences") << "lblURL" << QString();
+        QTest::newRow("makers") << "lblVarnholt" << QString();
+        QTest::newRow("markup") << "lblPB"
+                                << "Anti-cheat <b>System</b> &amp;  more";
+    }
+    void linkLabel_toolTip_oneRowAsWritten()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, toolTip);
+        std::unique_ptr<QWidget> form = MakeWindow(QStringLiteral("frmLinks"));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto *link = form->findChild<QLabel *>(label);
+        QVERIFY(link);
+        if (toolTip.isNull())
+            toolTip = link->toolTip();
+        else
+            link->setToolTip(toolTip);
+        QVERIFY(!toolTip.isEmpty());
+        const ShownToolTip tip = showToolTip(link);
+        QVERIFY(!tip.size.isEmpty());
+        QCOMPARE(tip.reads, toolTip);
+        QVERIFY2(tip.size.height() < 2 * tip.rowHeight, qPrintable(QString::number(tip.size.height())));
+        if (!Qt::mightBeRichText(toolTip))
+            QCOMPARE(tip.text, toolTip);
     }
 
     void emblem_hasNoClickAction_data()
@@ -358,6 +408,25 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QCOMPARE(MainWindows().size(), 1);
+    }
+
+    // The file named on the command line goes on to the main window, which edits it in this run.
+    void splash_handsTheNamedFileToMainWindow()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString named = QDir::toNativeSeparators(folder.filePath(QStringLiteral("user.ini")));
+        QFile file(named);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("[Engine.Input]\nB=Jump\n") > 0);
+        file.close();
+        auto *splash = new frmSplash(named);
+        splash->show();
+        QVERIFY(QMetaObject::invokeMethod(splash->tmrSplash, "timeout"));
+        QTRY_VERIFY(MainWindows().size() == 1 && MainWindows().first()->isVisible());
+        QCOMPARE(MainWindows().first()->locatedUserIni().path(), named);
+        QCOMPARE(MainWindows().first()->locatedUserIni().source(), LocatedUserIni::Source::CommandLine);
+        QVERIFY(desktop->messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir(applicationDirectory.path()).filePath(QStringLiteral("Bindex.ini"))));
     }
 
     void splash_closedBeforeItsTime_endsTheProgram()

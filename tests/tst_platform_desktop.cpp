@@ -48,6 +48,30 @@ private slots:
         QCOMPARE(title, QStringLiteral("Error"));
         QCOMPARE(shown, text);
     }
+    // A text that is to be copied (an address no browser opened) can be selected with the mouse
+    // and the keyboard, and the box still goes with Enter.
+    void msgBox_selectableText()
+    {
+        Qt::TextInteractionFlags flags;
+        bool closedByEnter = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                flags = label->textInteractionFlags();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+            closedByEnter = !box->isVisible();
+            if (box->isVisible())
+                box->done(0); // a failing check must not leave the test waiting
+        });
+        MsgBox(QStringLiteral("Copy this:\n\nhttps://example.org"), MessageStyle::Critical,
+            QStringLiteral("Error"), TextSelection::Selectable);
+        QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(flags.testFlag(Qt::TextSelectableByKeyboard));
+        QVERIFY(closedByEnter);
+    }
+
     // The real box, driven from inside its modal loop: what it shows, and the answer each way of
     // closing it gives.
     void questionBox_answersAsPressed_data()

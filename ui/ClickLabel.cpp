@@ -2,14 +2,39 @@
 
 #include "ui/WindowLook.h"
 
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTextDocument>
 #include <QToolTip>
 
 namespace bindex {
+
+bool ToolTipFitsOneRow(const QString &text, const QWidget *widget)
+{
+    const QScreen *screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return true;
+    const QFontMetrics metrics(QToolTip::font());
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    // The tooltip's frame and margins around the text, with room to spare.
+    constexpr int frame = 16;
+    return widest + frame <= screen->geometry().width();
+}
+
+QString PlainToolTip(const QString &text, const QWidget *widget)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    if (!ToolTipFitsOneRow(text, widget))
+        return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
 
 ClickLabel::ClickLabel(QWidget *parent, Border border)
     : QLabel(parent)
@@ -74,7 +99,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 
 QString ClickLabel::toolTipText() const
 {
-    return Qt::convertFromPlainText(toolTip(), Qt::WhiteSpaceNormal);
+    return PlainToolTip(toolTip(), this);
 }
 
 bool ClickLabel::event(QEvent *event)

@@ -131,6 +131,18 @@ bool FileDialogForm::openDirectory(const QString &directory)
     return true;
 }
 
+void FileDialogForm::widen(int pixels)
+{
+    setFixedSize(width() + pixels, height());
+    for (QWidget *growing : { static_cast<QWidget *>(lblDirectoryNotice), static_cast<QWidget *>(drv1),
+             static_cast<QWidget *>(dir1), static_cast<QWidget *>(txtFileName) }) {
+        if (growing)
+            growing->resize(growing->width() + pixels, growing->height());
+    }
+    for (QWidget *button : { cmdOK, cmdCancel })
+        button->move(button->x() + pixels, button->y());
+}
+
 void FileDialogForm::txtFileName_KeyPress(int &keyAscii)
 {
     if (FilterFileNameKey(keyAscii) == 0) {

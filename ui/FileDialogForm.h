@@ -52,6 +52,10 @@ protected:
     // Enter and Escape that reach the dialog itself press no button and close nothing; Enter on a
     // focused button presses that button.
     void keyPressEvent(QKeyEvent *event) override;
+
+    // Makes the dialog `pixels` wider: the notice, the lists and the name field grow with it, the
+    // buttons keep their places at its right edge. What a dialog adds of its own it widens itself.
+    void widen(int pixels);
 };
 
 } // namespace bindex

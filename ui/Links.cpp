@@ -68,8 +68,8 @@ ClickLabel *AddLinkLabel(QWidget *parent, const QString &objectName, const QStri
     link->setCursor(CrosshairCursor());
     link->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     link->setGeometry(place.adjusted(0, 0, qMax(0, link->sizeHint().width() - place.width()), 0));
-    // The caption at the moment of the click is what opens; the desktop's answer changes nothing
-    // here, a link that does not open is not reported.
+    // The caption at the moment of the click is what opens; a link that does not open is
+    // reported by OpenLink, with the address to copy.
     QObject::connect(link, &ClickLabel::Click, link, [link] { OpenLink(link->text()); });
     return link;
 }

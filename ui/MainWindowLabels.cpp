@@ -33,7 +33,8 @@ KeyPicture::KeyPicture(QWidget *parent)
 
 QString KeyPicture::toolTipText() const
 {
-    return BindingToolTip(toolTip());
+    const QString line = toolTip();
+    return ToolTipFitsOneRow(line, this) ? PlainToolTip(line, this) : BindingToolTip(line);
 }
 
 StatusLine::StatusLine(QWidget *parent)

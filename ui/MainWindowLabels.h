@@ -12,7 +12,9 @@ namespace bindex {
 // together, so that a long line wraps only after a "|".
 QString BindingToolTip(const QString &line);
 
-// An on-screen key: a bordered clickable label whose tooltip is its binding line (BindingToolTip).
+// An on-screen key: a bordered clickable label whose tooltip is its binding line, exactly as
+// stored: on one row as plain text (PlainToolTip) where the screen has room for it, else wrapped
+// only after a "|" (BindingToolTip).
 class KeyPicture : public ClickLabel
 {
 public:

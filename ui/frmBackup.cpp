@@ -30,8 +30,8 @@ void frmBackup::cmdOK_Click()
         return;
     }
     // "/" or ".." in the name would put the backup outside the chosen directory.
-    if (const QString refused = RefusedBackupNameCharacter(name); !refused.isEmpty()) {
-        MsgBox(RefusedCharacterMessage(refused), MessageStyle::Critical, ErrorTitle);
+    if (const QString refused = RefusedBackupNameMessage(name); !refused.isEmpty()) {
+        MsgBox(refused, MessageStyle::Critical, ErrorTitle);
         txtFileName->setFocus();
         return;
     }
@@ -43,6 +43,9 @@ void frmBackup::cmdOK_Click()
         MsgBox(WithReason(BackupFailedMessage(target), why), MessageStyle::Critical, ErrorTitle);
         return;
     }
+    // The restore dialog opens where the backups went. A folder that cannot be remembered costs
+    // only that convenience; the backup itself has been made.
+    m_userIni.storeBackupFolder(dir1->path());
     MsgBox(BackupDoneMessage(target), MessageStyle::Information, BackupSuccessfulTitle);
     close();
 }

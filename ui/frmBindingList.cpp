@@ -3,6 +3,7 @@
 #include "core/UserIni.h"
 #include "platform/KeyPress.h"
 #include "platform/Twips.h"
+#include "ui/ClickLabel.h"
 #include "ui/WindowLook.h"
 
 #include <QHeaderView>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,13 +25,6 @@ constexpr QSize OpeningSize = TwipsSize(11040, 5295);
 constexpr QSize SmallestSize = TwipsSize(5400, 3000);
 
 enum Column { KeyColumn, BindingColumn, SameAsColumn };
-
-// Binding lines are typed by players and may contain "<"; a tooltip would take such a line for
-// markup.
-QString PlainToolTip(const QString &text)
-{
-    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
-}
 
 } // namespace
 
@@ -123,8 +116,8 @@ void frmBindingList::loadBindingList()
     for (const BindingRow &row : m_rows) {
         const QString sameAs = SameAsText(row);
         auto *item = new QTreeWidgetItem({ row.keyName, row.line, sameAs });
-        item->setToolTip(BindingColumn, PlainToolTip(row.line));
-        item->setToolTip(SameAsColumn, PlainToolTip(sameAs));
+        item->setToolTip(BindingColumn, PlainToolTip(row.line, this));
+        item->setToolTip(SameAsColumn, PlainToolTip(sameAs, this));
         items.append(item);
     }
     lstBindings->addTopLevelItems(items);

@@ -38,9 +38,12 @@ frmFile::frmFile(QWidget *parent)
 
 void frmFile::cmdGameFolder_Click()
 {
-    const QString folder = FindGameFolder(GameFolderBasesOfThisSystem());
+    const GameFolderBases bases = GameFolderBasesOfThisSystem();
+    const QString folder = FindGameFolder(bases);
+    // A beep alone would leave a player whose game lives elsewhere guessing where it was looked for.
     if (folder.isEmpty() || !openDirectory(folder))
-        Beep();
+        MsgBox(
+            GameFolderNotFoundMessage(GameFolderCandidates(bases)), MessageStyle::Information, ProgramTitle);
 }
 
 frmFile *frmFile::ShowModeless(QWidget *owner)

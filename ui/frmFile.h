@@ -15,7 +15,8 @@ public:
 
     static frmFile *ShowModeless(QWidget *owner);
 
-    // Moves both lists to the first of the game's usual folders that exists; beeps when none does.
+    // Moves both lists to the first of the game's usual folders that exists; when none does, says
+    // where it looked.
     void cmdGameFolder_Click();
     void cmdOK_Click() override;
 

@@ -354,6 +354,17 @@ QLabel *frmMain::keyLabel(QLatin1String control) const
     return nullptr;
 }
 
+void frmMain::openUserIni(const QString &path)
+{
+    if (const QString problem = m_userIni.openForThisRun(path); !problem.isEmpty())
+        bindex::MsgBox(problem, bindex::MessageStyle::Critical, bindex::ErrorTitle);
+    // Shown already, the window shows the file now; otherwise its showing does.
+    if (isVisible()) {
+        Form_Activate();
+        RefreshKeyboard();
+    }
+}
+
 void frmMain::Form_Activate()
 {
     const bool located = m_userIni.check();

@@ -36,6 +36,11 @@ public:
     // The program's located user.ini, as the last check left it.
     const bindex::LocatedUserIni &locatedUserIni() const { return m_userIni; }
 
+    // Edits `path` (named on the command line) in this run in place of the stored user.ini,
+    // without storing it (LocatedUserIni::openForThisRun); a path that is no user.ini the program
+    // can edit is said so in a message, and the stored one stays in use.
+    void openUserIni(const QString &path);
+
     // The key label with this control name ("lblNumpadEnter"), nullptr for an unknown name.
     QLabel *keyLabel(QLatin1String control) const;
 

@@ -8,6 +8,7 @@
 #include "platform/KeyPress.h"
 #include "platform/Twips.h"
 #include "ui/GameRunning.h"
+#include "ui/WindowLook.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 using namespace bindex;
 
@@ -48,8 +51,10 @@ frmRestore::frmRestore(const LocatedUserIni &userIni, QWidget *parent)
     setTabOrder(cmdCancel, drv1);
     setTabOrder(drv1, dir1);
 
-    // Players most often keep their backups beside user.ini, so the dialog opens there.
-    if (!userIni.path().isEmpty())
+    // The dialog opens where the last backup went; before the first backup, or when that folder is
+    // gone, beside user.ini, where players most often keep their backups.
+    const QString backupFolder = userIni.backupFolder();
+    if ((backupFolder.isEmpty() || !openDirectory(backupFolder)) && !userIni.path().isEmpty())
         openDirectory(QFileInfo(userIni.path()).absolutePath());
     fillBackups();
     lstBackups->setFocus();
@@ -77,11 +82,47 @@ void frmRestore::fillBackups(const QString &keep)
     }
     if (chosen < 0)
         chosen = PreselectedBackup(m_backups);
+    fitListToBackups();
     if (chosen >= 0) {
         lstBackups->setCurrentRow(int(chosen));
         lstBackups->scrollToItem(lstBackups->currentItem());
     }
     updateOK();
+}
+
+void frmRestore::fitListToBackups()
+{
+    // A safety copy's name alone is about as wide as the list was designed; its date, which tells
+    // the copies apart, would hide behind a scroll bar.
+    if (lstBackups->count() == 0)
+        return;
+    const int frame = 2 * lstBackups->frameWidth();
+    const bool scrolls = lstBackups->count() * lstBackups->sizeHintForRow(0) > lstBackups->height() - frame;
+    const int scrollBar
+        = scrolls ? lstBackups->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstBackups) : 0;
+    const int room = lstBackups->width() - frame - scrollBar;
+    int grow = lstBackups->sizeHintForColumn(0) - room;
+    const QScreen *screen = this->screen();
+    if (screen) {
+        const int decoration = isVisible() ? frameGeometry().width() - width() : 0;
+        grow = qMin(grow, screen->availableGeometry().width() - decoration - width());
+    }
+    if (grow <= 0)
+        return;
+    widen(grow);
+    lstBackups->resize(lstBackups->width() + grow, lstBackups->height());
+    if (!isVisible()) {
+        CentreOnScreen(this);
+        return;
+    }
+    // Widened in sight, the dialog stays where it stood, half the growth on either side, and on
+    // the screen.
+    QRect place = frameGeometry().translated(-grow / 2, 0);
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        place.moveLeft(qBound(free.left(), place.left(), free.right() + 1 - place.width()));
+    }
+    move(place.topLeft());
 }
 
 int frmRestore::chosenRow() const

@@ -19,8 +19,9 @@ class frmRestore : public bindex::FileDialogForm
 {
     Q_OBJECT
 public:
-    // Opens on the directory of the located user.ini, the newest backup there that is not a
-    // safety copy chosen. `userIni` outlives the window.
+    // Opens on the folder of the last backup, or where there is none on the directory of the
+    // located user.ini, the newest backup there that is not a safety copy chosen. `userIni`
+    // outlives the window.
     explicit frmRestore(const bindex::LocatedUserIni &userIni, QWidget *parent = nullptr);
 
     // Restores the chosen backup, after checking that it is a profile and asking.
@@ -39,6 +40,9 @@ private:
     // Fills the list, choosing the backup called `keep` when it is still there, else the one
     // offered first.
     void fillBackups(const QString &keep = QString());
+    // Widens the list, and the dialog with it, until its longest entry shows whole, as far as the
+    // screen has room; it never narrows again while the dialog is open.
+    void fitListToBackups();
     // The chosen row, -1 when nothing is chosen.
     int chosenRow() const;
     void updateOK();

@@ -15,7 +15,13 @@
 using namespace bindex;
 
 frmSplash::frmSplash(QWidget *parent)
+    : frmSplash(QString(), parent)
+{
+}
+
+frmSplash::frmSplash(const QString &userIni, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , m_userIni(userIni)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmSplash"));
@@ -51,6 +57,8 @@ void frmSplash::tmrSplash_Timer()
     m_handedOver = true;
     close();
     auto *main = new frmMain;
+    if (!m_userIni.isEmpty())
+        main->openUserIni(m_userIni);
     main->show();
     // Its activation is what reads the settings file and colours the keys. A window manager
     // usually activates a new window by itself; a bare X display does not, and the main window

@@ -13,6 +13,9 @@ class frmSplash : public QWidget
     Q_OBJECT
 public:
     explicit frmSplash(QWidget *parent = nullptr);
+    // The main window that follows edits `userIni` (named on the command line) in this run, in
+    // place of the stored one (frmMain::openUserIni); "" for the stored one.
+    explicit frmSplash(const QString &userIni, QWidget *parent = nullptr);
 
     void Form_Load();
     // Fires once: the splash window goes first, then the main window is shown modeless.
@@ -31,4 +34,5 @@ protected:
 private:
     QSvgRenderer *m_background;
     bool m_handedOver = false;
+    QString m_userIni;
 };

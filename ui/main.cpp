@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -74,25 +75,14 @@ void StartupMessages(QtMsgType type, const QMessageLogContext &context, const QS
     std::fputc('\n', stderr);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The options the parser is told of: ours, Qt's own (hidden from the help), and the one file.
+void DescribeCommandLine(
+    QCommandLineParser &parser, const QCommandLineOption &help, const QCommandLineOption &version)
 {
-    bindex::IgnoreFileSizeSignal();
-    QApplication::setApplicationName(QStringLiteral("Bindex"));
-    QApplication::setApplicationVersion(QString::fromLatin1(bindex::ProgramVersionText));
-
-    // The command line is read before the application object exists: --help and --version need
-    // no display, and without one the application object could not be built.
-    QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Edits the key bindings of America's Army in its user.ini.\n"
                        "Qt's own options, such as -platform and -style, are accepted too."));
-    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
-        QStringLiteral("Displays help on command line options."));
-    const QCommandLineOption version(
-        { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
     for (const char *name : QtOptionsWithValue) {
@@ -105,6 +95,49 @@ int main(int argc, char *argv[])
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
+    parser.addPositionalArgument(QStringLiteral("user.ini"),
+        QStringLiteral("A user.ini to edit in this run in place of the one located with File > Path; "
+                       "its path is not stored."),
+        QStringLiteral("[user.ini]"));
+}
+
+// What is wrong with the command line, "" when nothing is.
+QString CommandLineError(QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.parse(arguments))
+        return parser.errorText();
+    // One user.ini is edited at a time.
+    if (const QStringList files = parser.positionalArguments(); files.size() > 1)
+        return QStringLiteral("Unexpected argument '") + files[1] + QStringLiteral("'.");
+    return QString();
+}
+
+// The file named on the command line, in full and in native form; "" when none is named. Read
+// from the application's arguments: on Windows those come in the system's wide characters, so
+// that a path of any characters arrives whole.
+QString UserIniArgument(QCommandLineParser &parser)
+{
+    if (!parser.parse(QCoreApplication::arguments()) || parser.positionalArguments().isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    bindex::IgnoreFileSizeSignal();
+    QApplication::setApplicationName(QStringLiteral("Bindex"));
+    QApplication::setApplicationVersion(QString::fromLatin1(bindex::ProgramVersionText));
+
+    // The command line is read before the application object exists: --help and --version need
+    // no display, and without one the application object could not be built.
+    QCommandLineParser parser;
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
+        QStringLiteral("Displays help on command line options."));
+    const QCommandLineOption version(
+        { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
+    DescribeCommandLine(parser, help, version);
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -115,9 +148,8 @@ int main(int argc, char *argv[])
     QString usage = parser.helpText();
     usage.replace(QStringLiteral("<executable_name>"), programName);
 
-    if (!parser.parse(arguments)) {
-        PrintText(
-            stderr, programName + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n') + usage);
+    if (const QString error = CommandLineError(parser, arguments); !error.isEmpty()) {
+        PrintText(stderr, programName + QStringLiteral(": ") + error + QLatin1Char('\n') + usage);
         return UsageError;
     }
     if (parser.isSet(help)) {
@@ -152,7 +184,7 @@ int main(int argc, char *argv[])
         bindex::MsgBox(
             bindex::InterruptedSavesMessage(saves), bindex::MessageStyle::Information, bindex::ProgramTitle);
 
-    auto *splash = new frmSplash;
+    auto *splash = new frmSplash(UserIniArgument(parser));
     splash->show();
     return app.exec();
 }
