@@ -2,7 +2,6 @@
 #include "ui/frmSelectAction.h"
 
 #include "ChildProcess.h"
-#include "FileLinks.h"
 #include "LocatedProfile.h"
 #include "ModalDialog.h"
 #include "Screenshot.h"
@@ -1000,9 +999,6 @@ private slots:
             QSKIP("no small file system can be mounted here");
 #endif
         }
-        if (fault == QLatin1String("writer") && underCompatibilityLayer())
-            QSKIP("the compatibility layer lets a second program open a file for writing while another "
-                  "writes it, so a writer that has gone quiet cannot be told");
 
         LocatedProfile profile(UserIni("F=Jump"), games);
         QVERIFY(profile.bytes() == UserIni("F=Jump"));
