@@ -1,6 +1,6 @@
 #pragma once
-// Places and sizes in the unit the window layouts are written in: twips (15 to a pixel at 96 dots
-// per inch; Qt's high-DPI scaling takes care of other screens).
+// Places and sizes in twips, the unit the windows' geometry is given in throughout the program (15
+// to a pixel at 96 dots per inch; Qt's high-DPI scaling takes care of other screens).
 
 #include <QRect>
 #include <QSize>

@@ -55,8 +55,8 @@ std::optional<LockTarget> TargetOf(const QString &path)
     return std::nullopt;
 }
 
-// A mutex every user of the machine may open and take; in the session's own namespace where the
-// global one is closed to the program (a sandbox).
+// A mutex every user of the machine may open and take (Global\); where that namespace is closed to
+// the program (a sandbox), one in the namespace of the user's logon (Local\).
 HANDLE MutexFor(const FileIdentity &identity)
 {
     const QString name
