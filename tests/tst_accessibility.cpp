@@ -1,18 +1,10 @@
 // Every window of the program, walked control by control as a screen reader sees it.
 
-#include "core/UserIni.h"
+#include "ProgramWindows.h"
+
 #include "platform/AppDirectory.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryList.h"
-#include "ui/frmAbout.h"
-#include "ui/frmBackup.h"
-#include "ui/frmBindingList.h"
-#include "ui/frmFile.h"
-#include "ui/frmLinks.h"
-#include "ui/frmMain.h"
-#include "ui/frmRestore.h"
-#include "ui/frmSelectAction.h"
-#include "ui/frmSplash.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,41 +21,6 @@
 using namespace bindex;
 
 namespace {
-
-// The windows are looked at as they open before user.ini has been located.
-LocatedUserIni &NotLocated()
-{
-    static LocatedUserIni nowhere { [] { return QString(); } };
-    return nowhere;
-}
-
-struct WindowFactory
-{
-    const char *name;
-    std::function<QWidget *()> make;
-};
-
-// Every window the program has, one row each.
-const WindowFactory Windows[] = {
-    { "frmMain", [] { return new frmMain; } },
-    { "frmSelectAction", [] { return new frmSelectAction(NotLocated()); } },
-    { "frmFile", [] { return new frmFile; } },
-    { "frmBackup", [] { return new frmBackup(NotLocated()); } },
-    { "frmRestore", [] { return new frmRestore(NotLocated()); } },
-    { "frmAbout", [] { return new frmAbout; } },
-    { "frmLinks", [] { return new frmLinks; } },
-    { "frmSplash", [] { return new frmSplash; } },
-    { "frmBindingList", [] { return new frmBindingList(NotLocated(), [](const QString &) {}); } },
-};
-
-QWidget *MakeWindow(const QString &name)
-{
-    for (const WindowFactory &factory : Windows) {
-        if (name == QLatin1String(factory.name))
-            return factory.make();
-    }
-    return nullptr;
-}
 
 QString AccessibleText(QWidget *widget, QAccessible::Text text)
 {
@@ -149,7 +106,7 @@ private slots:
     void everyWindow_data()
     {
         QTest::addColumn<QString>("name");
-        for (const WindowFactory &factory : Windows)
+        for (const WindowFactory &factory : ProgramWindows)
             QTest::newRow(factory.name) << QString::fromLatin1(factory.name);
     }
 
@@ -158,7 +115,7 @@ private slots:
     void everyWindow_everyFocusableControlNamed()
     {
         QFETCH(QString, name);
-        window = MakeWindow(name);
+        window = MakeProgramWindow(name);
         QVERIFY(window);
         const QList<QWidget *> controls = FocusableControls(window);
         QStringList unnamed;
@@ -176,7 +133,7 @@ private slots:
     void everyWindow_labelsNameTheirFields()
     {
         QFETCH(QString, name);
-        window = MakeWindow(name);
+        window = MakeProgramWindow(name);
         QVERIFY(window);
         for (QLabel *label : window->findChildren<QLabel *>()) {
             QWidget *field = label->buddy();
@@ -226,7 +183,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, control);
         QFETCH(QString, accessibleName);
-        this->window = MakeWindow(window);
+        this->window = MakeProgramWindow(window);
         QVERIFY(this->window);
         auto *widget = this->window->findChild<QWidget *>(control);
         QVERIFY(widget);
@@ -237,7 +194,7 @@ private slots:
     // ticking it does.
     void radioReturn_describedByItsTooltip()
     {
-        window = MakeWindow(QStringLiteral("frmSelectAction"));
+        window = MakeProgramWindow(QStringLiteral("frmSelectAction"));
         auto *radio = window->findChild<QWidget *>(QStringLiteral("chkRadio"));
         QVERIFY(radio);
         QCOMPARE(AccessibleText(radio, QAccessible::Description),
@@ -247,7 +204,7 @@ private slots:
     // Its entries are single names; the description says where the list stands, as it moves.
     void directoryList_describedByTheOpenDirectory()
     {
-        window = MakeWindow(QStringLiteral("frmBackup"));
+        window = MakeProgramWindow(QStringLiteral("frmBackup"));
         auto *list = window->findChild<DirectoryList *>(QStringLiteral("dir1"));
         QVERIFY(list);
         QCOMPARE(AccessibleText(list, QAccessible::Description), list->path());

@@ -2,16 +2,9 @@
 // taller than its box. The suite runs this twice on Linux, with the machine's fonts and with DejaVu
 // alone (tst_layout_dejavu), as on a system that lacks the fonts the windows were laid out for.
 
-#include "core/UserIni.h"
+#include "ProgramWindows.h"
+
 #include "platform/AppDirectory.h"
-#include "ui/frmAbout.h"
-#include "ui/frmBackup.h"
-#include "ui/frmFile.h"
-#include "ui/frmLinks.h"
-#include "ui/frmMain.h"
-#include "ui/frmRestore.h"
-#include "ui/frmSelectAction.h"
-#include "ui/frmSplash.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,31 +25,6 @@
 using namespace bindex;
 
 namespace {
-
-// The windows are looked at as they open before user.ini has been located.
-LocatedUserIni &NotLocated()
-{
-    static LocatedUserIni nowhere { [] { return QString(); } };
-    return nowhere;
-}
-
-struct WindowFactory
-{
-    const char *name;
-    std::function<QWidget *()> make;
-};
-
-// The windows whose size is fixed; the binding list is resized by the player.
-const WindowFactory Windows[] = {
-    { "frmMain", [] { return new frmMain; } },
-    { "frmSelectAction", [] { return new frmSelectAction(NotLocated()); } },
-    { "frmFile", [] { return new frmFile; } },
-    { "frmBackup", [] { return new frmBackup(NotLocated()); } },
-    { "frmRestore", [] { return new frmRestore(NotLocated()); } },
-    { "frmAbout", [] { return new frmAbout; } },
-    { "frmLinks", [] { return new frmLinks; } },
-    { "frmSplash", [] { return new frmSplash; } },
-};
 
 // A label's text as it is drawn: an ampersand that marks the access key of a buddy is no character.
 QString ShownText(const QLabel *label)
@@ -120,8 +88,11 @@ private slots:
     void captions_fitTheirBoxes_data()
     {
         QTest::addColumn<QString>("window");
-        for (const WindowFactory &factory : Windows)
-            QTest::newRow(factory.name) << QString::fromLatin1(factory.name);
+        // The binding list is resized by the player; the others are laid out once.
+        for (const WindowFactory &factory : ProgramWindows) {
+            if (factory.fixedSize)
+                QTest::newRow(factory.name) << QString::fromLatin1(factory.name);
+        }
     }
 
     void captions_fitTheirBoxes()
@@ -129,11 +100,7 @@ private slots:
         QFETCH(QString, window);
         // Every control stands where the window's constructor placed it; shown, a window would
         // run its activation, which closes the editor where no user.ini is located.
-        std::unique_ptr<QWidget> form;
-        for (const WindowFactory &factory : Windows) {
-            if (window == QLatin1String(factory.name))
-                form.reset(factory.make());
-        }
+        std::unique_ptr<QWidget> form(MakeProgramWindow(window));
         QVERIFY(form);
 
         QStringList cut;
